@@ -16,7 +16,9 @@ public:
     void setFitCaption(vantrel::FitFrame, std::string_view caption) override {
         benchmark::DoNotOptimize(caption.data());
     }
-    void showMessage(std::string_view message) override { benchmark::DoNotOptimize(message.data()); }
+    void showMessage(std::string_view message) override {
+        benchmark::DoNotOptimize(message.data());
+    }
 };
 
 void BM_LookupRun(benchmark::State& state) {

@@ -66,12 +66,16 @@ std::optional<int> findBand(float d) {
     return std::nullopt;
 }
 
-const SectionBand& sectionOf(int band) { return sectionBands.at(static_cast<std::size_t>(band - 1)); }
+const SectionBand& sectionOf(int band) {
+    return sectionBands.at(static_cast<std::size_t>(band - 1));
+}
 
 std::string_view depthUpperDeviationOf(int band) {
     return groupHolding(depthDeviationGroups, band).upper;
 }
 
-const RadiusGroup& radiusGroupOf(int band) { return groupHolding(radiusGroups, band); }
+const RadiusGroup& radiusGroupOf(int band) {
+    return groupHolding(radiusGroups, band);
+}
 
 } // namespace vantrel

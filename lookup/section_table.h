@@ -15,10 +15,10 @@ namespace vantrel {
 struct SectionBand {
     float over;
     float upTo;
-    std::string_view keySection;   // b×h
-    std::string_view lengthRange;  // shortest～longest key length L
-    std::string_view shaftDepth;   // t
-    std::string_view hubDepth;     // t1
+    std::string_view keySection;  // b×h
+    std::string_view lengthRange; // shortest～longest key length L
+    std::string_view shaftDepth;  // t
+    std::string_view hubDepth;    // t1
 };
 
 // Bands numbered 1 to 26; index 0 of the array is band 1.
@@ -26,7 +26,7 @@ extern const std::array<SectionBand, 26> sectionBands;
 
 struct DepthDeviationGroup {
     BandRun bands;
-    std::string_view upper;  // upper deviation of both t and t1
+    std::string_view upper; // upper deviation of both t and t1
 };
 extern const std::array<DepthDeviationGroup, 3> depthDeviationGroups;
 

@@ -14,9 +14,9 @@ enum class Connection { Loose, Normal, Tight };
 
 struct ConnectionType {
     Connection connection;
-    std::string_view name;         // as listed in the connection type box
-    std::string_view shaftFit;     // caption of the shaft frame
-    std::string_view hubFit;       // caption of the hub frame
+    std::string_view name;     // as listed in the connection type box
+    std::string_view shaftFit; // caption of the shaft frame
+    std::string_view hubFit;   // caption of the hub frame
 };
 // In the order they are tried: loose, normal, tight.
 extern const std::array<ConnectionType, 3> connectionTypes;
@@ -27,7 +27,7 @@ const ConnectionType& connectionTypeOf(Connection connection);
 
 struct WidthGroup {
     BandRun bands;
-    std::string_view keyWidths;  // the key widths b of its bands, e.g. "2, 3"
+    std::string_view keyWidths; // the key widths b of its bands, e.g. "2, 3"
 };
 extern const std::array<WidthGroup, 8> widthGroups;
 

@@ -18,7 +18,10 @@ struct RecordingView final : LookupView {
     std::vector<std::string> assignments;
     std::vector<std::string> messages;
     // What each control holds now, starting from the window's start state.
-    std::map<std::string, std::string> shown = {{"Frame轴", "轴N9"}, {"Frame毂", "毂Js9"}};
+    std::map<std::string, std::string> shown = {
+        {"Frame轴", "轴N9" },
+        {"Frame毂", "毂Js9"}
+    };
 
     std::string diameterText() const override { return diameter; }
     std::string connectionText() const override { return connection; }

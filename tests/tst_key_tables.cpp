@@ -10,7 +10,9 @@ using namespace vantrel;
 
 namespace {
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString text(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // The 27 band limits, read from the table itself.
 std::vector<float> bandLimits() {
@@ -38,7 +40,8 @@ std::vector<std::pair<QString, std::string_view>> allTexts() {
         texts.emplace_back("radius", g.smallest);
         texts.emplace_back("radius", g.largest);
     }
-    for (const auto* table : {&looseWidthDeviations, &normalWidthDeviations, &tightWidthDeviations}) {
+    for (const auto* table :
+         {&looseWidthDeviations, &normalWidthDeviations, &tightWidthDeviations}) {
         for (const WidthDeviations& w : *table) {
             for (std::string_view s : {w.shaftUpper, w.shaftLower, w.hubUpper, w.hubLower}) {
                 texts.emplace_back("width deviation", s);
@@ -174,13 +177,34 @@ void KeyTablesTest::bandCases_data() {
     QTest::addColumn<QString>("rSmallest");
     QTest::addColumn<QString>("rLargest");
 
-    QTest::newRow("6") << 6.0f << "2×2" << "+0.1" << "0.08" << "0.16";
-    QTest::newRow("8.5") << 8.5f << "3×3" << "+0.1" << "0.08" << "0.16";
-    QTest::newRow("22") << 22.0f << "6×6" << "+0.1" << "0.16" << "0.25";
-    QTest::newRow("22.5") << 22.5f << "8×7" << "+0.2" << "0.16" << "0.25";
-    QTest::newRow("130") << 130.0f << "32×18" << "+0.2" << "0.40" << "0.60";
-    QTest::newRow("130.5") << 130.5f << "36×20" << "+0.3" << "0.70" << "1.0";
-    QTest::newRow("500") << 500.0f << "100×50" << "+0.3" << "2.0" << "2.5";
+    QTest::newRow("6") << 6.0f << "2×2"
+                       << "+0.1"
+                       << "0.08"
+                       << "0.16";
+    QTest::newRow("8.5") << 8.5f << "3×3"
+                         << "+0.1"
+                         << "0.08"
+                         << "0.16";
+    QTest::newRow("22") << 22.0f << "6×6"
+                        << "+0.1"
+                        << "0.16"
+                        << "0.25";
+    QTest::newRow("22.5") << 22.5f << "8×7"
+                          << "+0.2"
+                          << "0.16"
+                          << "0.25";
+    QTest::newRow("130") << 130.0f << "32×18"
+                         << "+0.2"
+                         << "0.40"
+                         << "0.60";
+    QTest::newRow("130.5") << 130.5f << "36×20"
+                           << "+0.3"
+                           << "0.70"
+                           << "1.0";
+    QTest::newRow("500") << 500.0f << "100×50"
+                         << "+0.3"
+                         << "2.0"
+                         << "2.5";
 }
 
 void KeyTablesTest::bandCases() {
@@ -251,7 +275,8 @@ void KeyTablesTest::textsUseFullWidthSigns() {
 void KeyTablesTest::deviationTextsAreSignedOrZero() {
     // A deviation is signed, or the zero written " 0"; a bare "0" or "+0" would be a typo.
     const QRegularExpression deviation(R"(^( 0|[+-]0\.\d+)$)");
-    for (const auto* table : {&looseWidthDeviations, &normalWidthDeviations, &tightWidthDeviations}) {
+    for (const auto* table :
+         {&looseWidthDeviations, &normalWidthDeviations, &tightWidthDeviations}) {
         for (const WidthDeviations& w : *table) {
             for (std::string_view s : {w.shaftUpper, w.shaftLower, w.hubUpper, w.hubLower}) {
                 QVERIFY2(deviation.match(text(s)).hasMatch(), qPrintable(text(s)));
@@ -329,10 +354,10 @@ void KeyTablesTest::widthCases_data() {
         << 10.0f << int(Connection::Loose) << QStringList{"+0.025", " 0", "+0.060", "+0.020"};
     QTest::newRow("10.5 loose, group 2")
         << 10.5f << int(Connection::Loose) << QStringList{"+0.030", " 0", "+0.078", "+0.030"};
-    QTest::newRow("50 normal")
-        << 50.0f << int(Connection::Normal) << QStringList{" 0", "-0.043", "+0.0215", "-0.0215"};
-    QTest::newRow("440 tight")
-        << 440.0f << int(Connection::Tight) << QStringList{"-0.037", "-0.124", "-0.037", "-0.124"};
+    QTest::newRow("50 normal") << 50.0f << int(Connection::Normal)
+                               << QStringList{" 0", "-0.043", "+0.0215", "-0.0215"};
+    QTest::newRow("440 tight") << 440.0f << int(Connection::Tight)
+                               << QStringList{"-0.037", "-0.124", "-0.037", "-0.124"};
 }
 
 void KeyTablesTest::widthCases() {
@@ -342,9 +367,9 @@ void KeyTablesTest::widthCases() {
 
     const WidthDeviations& w =
         widthDeviationsOf(widthGroupOf(findBand(diameter).value()), Connection(connection));
-    QCOMPARE((QStringList{text(w.shaftUpper), text(w.shaftLower), text(w.hubUpper),
-                          text(w.hubLower)}),
-             expected);
+    QCOMPARE(
+        (QStringList{text(w.shaftUpper), text(w.shaftLower), text(w.hubUpper), text(w.hubLower)}),
+        expected);
 }
 
 QTEST_GUILESS_MAIN(KeyTablesTest)

@@ -11,7 +11,7 @@ packages=(
     # tests and benchmarks
     libbenchmark-dev locales-all
     # screenshots and the installed-program check: a virtual X display, capture and input
-    xvfb xauth x11-apps imagemagick xdotool
+    xvfb xauth x11-utils imagemagick xdotool
     # sanitizer and fuzzing builds
     clang libclang-rt-14-dev
     # the Debian package

@@ -1,0 +1,21 @@
+// Fitting the platform's look to a form laid out for a classic desktop: its font, and frames
+// whose caption sits on the frame line.
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+// The platform's UI font where the form's texts fit it, else a CJK font with the metrics the
+// form was laid out for: a 9-point font whose CJK characters are 12 px wide and whose Latin
+// letters and digits are half as wide. Wider default fonts (DejaVu Sans on Debian) clip labels
+// such as "轴径d(mm)"; Noto Sans Mono CJK SC at 9 points has exactly the intended metrics.
+QFont fittingFormFont(const QWidget& form);
+
+// Whether every label, frame caption and button text of `form` fits its control in `font`.
+bool formTextsFit(const QWidget& form, const QFont& font);
+
+// The form places a frame's first control 16 px below the frame's top, for a caption drawn on
+// the frame line. Styles that set the caption above the frame (Fusion) would run the line
+// through those controls; such frames get the classic style, which draws the caption on it.
+void keepCaptionsOnFrameLines(QWidget& form);

@@ -1,0 +1,72 @@
+#include "form_vantrel.h"
+
+#include "form_style.h"
+#include "key_lookup.h"
+#include "ui_FormVantrel.h"
+
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+FormVantrel::FormVantrel(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::FormVantrel>()) {
+    ui->setupUi(this);
+    setFont(fittingFormFont(*this));
+    keepCaptionsOnFrameLines(*this);
+
+    // Indexed as vantrel::ResultField and vantrel::FitFrame enumerate them.
+    resultBoxes = {ui->TJ,    ui->TJL,   ui->T轴s,  ui->T轴x,   ui->T毂s,   ui->T毂x, ui->T轴t,
+                   ui->T轴ts, ui->T轴tx, ui->T毂t1, ui->T毂t1s, ui->T毂t1x, ui->Txr,  ui->Tdr};
+    fitFrames = {ui->Frame轴, ui->Frame毂};
+
+    // A completer would rewrite a typed connection text into a list entry; the lookup must
+    // see exactly what was typed.
+    ui->Clj->setCompleter(nullptr);
+    ui->Combo1->setCompleter(nullptr);
+    ui->Combo1->setCurrentIndex(-1);
+
+    connect(ui->Command显示, &QPushButton::clicked, this, [this] { vantrel::runLookup(*this); });
+    connect(ui->Command退出, &QPushButton::clicked, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+
+    ui->TD->setFocus();
+}
+
+FormVantrel::~FormVantrel() = default;
+
+void FormVantrel::showCentred() {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+    show();
+}
+
+std::string FormVantrel::diameterText() const {
+    return ui->TD->text().toStdString();
+}
+
+std::string FormVantrel::connectionText() const {
+    return ui->Clj->currentText().toStdString();
+}
+
+void FormVantrel::setResult(vantrel::ResultField field, std::string_view text) {
+    resultBoxes.at(static_cast<std::size_t>(field))->setText(fromUtf8(text));
+}
+
+void FormVantrel::setFitCaption(vantrel::FitFrame frame, std::string_view caption) {
+    QGroupBox* box = fitFrames.at(static_cast<std::size_t>(frame));
+    box->setTitle(fromUtf8(caption));
+    // The caption is a result: a screen reader must hear the fit, not a stale one.
+    box->setAccessibleName(box->title());
+}
+
+void FormVantrel::showMessage(std::string_view message) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), fromUtf8(message), QMessageBox::Ok, this);
+    box.exec();
+}

@@ -1,0 +1,38 @@
+// The program's one window: the Designer form, wired to the key lookup.
+#pragma once
+
+#include "lookup_view.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLineEdit;
+
+namespace Ui {
+class FormVantrel;
+}
+
+class FormVantrel final : public QWidget, public vantrel::LookupView {
+    Q_OBJECT
+
+public:
+    explicit FormVantrel(QWidget* parent = nullptr);
+    ~FormVantrel() override;
+
+    // Shows the window centred on the screen that holds it, whatever the window manager does.
+    void showCentred();
+
+    std::string diameterText() const override;
+    std::string connectionText() const override;
+    void setResult(vantrel::ResultField field, std::string_view text) override;
+    void setFitCaption(vantrel::FitFrame frame, std::string_view caption) override;
+    void showMessage(std::string_view message) override;
+
+private:
+    std::unique_ptr<Ui::FormVantrel> ui;
+    std::array<QLineEdit*, vantrel::resultFieldCount> resultBoxes{};
+    std::array<QGroupBox*, 2> fitFrames{};
+};

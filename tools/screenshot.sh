@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Runs the program on a virtual 1024×768 X display and saves a screenshot of the whole screen.
-# Usage: tools/screenshot.sh [program] [output.png]
+# With --display it first clicks 显示, so the results show too.
+# Usage: tools/screenshot.sh [--display] [program] [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+click_display=false
+if [ "${1:-}" = --display ]; then
+    click_display=true
+    shift
+fi
 program=${1:-build/default/ui/vantrel}
 output=${2:-build/screenshot.png}
 display=:${VANTREL_DISPLAY:-97}
@@ -18,8 +24,13 @@ done
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" &
 program_pid=$!
-DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' >/dev/null
+window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
 sleep 1 # let the first paint finish
+if $click_display; then
+    # The middle of 显示, in the window's own coordinates.
+    DISPLAY=$display xdotool mousemove --window "$window" 292 420 click 1
+    sleep 0.5
+fi
 mkdir -p "$(dirname "$output")"
 DISPLAY=$display import -window root "$output"
 echo "screenshot: $output"

@@ -32,8 +32,8 @@ FormVantrel::FormVantrel(QWidget* parent)
     ui->Combo1->setCurrentIndex(-1);
 
     connect(ui->Command显示, &QPushButton::clicked, this, [this] { vantrel::runLookup(*this); });
-    connect(ui->Command退出, &QPushButton::clicked, qApp, &QCoreApplication::quit,
-            Qt::QueuedConnection);
+    // Ends the program at once: no window gets a chance to ask or to refuse.
+    connect(ui->Command退出, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
 
     ui->TD->setFocus();
 }
@@ -41,6 +41,7 @@ FormVantrel::FormVantrel(QWidget* parent)
 FormVantrel::~FormVantrel() = default;
 
 void FormVantrel::showCentred() {
+    create(); // where the platform knows the window frame, the frame is centred, not the client
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());

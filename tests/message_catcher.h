@@ -1,0 +1,54 @@
+// Waits for the next modal message box, notes what it says and dismisses it with a click on
+// OK, so that a test can click a button that opens one.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+struct CaughtMessage {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    bool applicationModal = false;
+    QWidget* parent = nullptr;
+};
+
+class MessageCatcher : public QObject {
+public:
+    MessageCatcher() {
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, &MessageCatcher::catchOne);
+        poll.start();
+    }
+
+    QList<CaughtMessage> caught;
+
+private:
+    void catchOne() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            return;
+        }
+        CaughtMessage message{box->windowTitle(),
+                              box->text(),
+                              box->icon(),
+                              {},
+                              box->isModal() || box->windowModality() != Qt::NonModal,
+                              box->parentWidget()};
+        for (QAbstractButton* button : box->buttons()) {
+            message.buttons << box->standardButton(button);
+        }
+        caught << message;
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            box->reject();
+        }
+    }
+
+    QTimer poll;
+};

@@ -1,0 +1,500 @@
+// The main window driven as a user drives it: real clicks and keys on the controls, found by
+// their object names.
+#include "form_vantrel.h"
+#include "message_catcher.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionGroupBox>
+#include <QtTest>
+
+namespace {
+
+const QStringList resultBoxNames = {"TJ",    "TJL",   "T轴s",  "T轴x",   "T毂s",   "T毂x", "T轴t",
+                                    "T轴ts", "T轴tx", "T毂t1", "T毂t1s", "T毂t1x", "Txr",  "Tdr"};
+
+// Types text as key events, one character a key, as an input method would deliver it.
+void typeText(QWidget* w, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+// What a control shows: a box's text, a frame's caption, a button's or label's text.
+QString shownText(const QWidget* w) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        return edit->text();
+    }
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+        return combo->currentText();
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(w)) {
+        return box->title();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        return button->text();
+    }
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        return label->text();
+    }
+    return {};
+}
+
+} // namespace
+
+class FormVantrelTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FormVantrel> form;
+
+    template <typename T = QWidget> T* control(const QString& name) const {
+        T* found = form->findChild<T*>(name);
+        if (!found) {
+            qFatal("no control named %s", qPrintable(name));
+        }
+        return found;
+    }
+    // Everything the lookup can change, as name=text.
+    QStringList results() const {
+        QStringList shown;
+        for (const QString& name : resultBoxNames + QStringList{"Frame轴", "Frame毂"}) {
+            shown << name + "=" + shownText(control(name));
+        }
+        return shown;
+    }
+    void clickDisplay() { QTest::mouseClick(control("Command显示"), Qt::LeftButton); }
+    void enterDiameter(const QString& text) {
+        auto* td = control<QLineEdit>("TD");
+        td->clear();
+        typeText(td, text);
+    }
+    void enterConnection(const QString& text) {
+        auto* clj = control<QComboBox>("Clj");
+        clj->lineEdit()->clear();
+        typeText(clj->lineEdit(), text);
+    }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void windowIsFixedAndCentred();
+    void focusStartsInDiameterAndFollowsTabOrder();
+    void lists();
+    void colours();
+
+    void displayFillsResults_data();
+    void displayFillsResults();
+    void secondRunOverwrites();
+    void refusalsShowOneMessageAndChangeNothing_data();
+    void refusalsShowOneMessageAndChangeNothing();
+    void nothingHappensBeforeDisplay();
+    void resultBoxesRefuseTyping();
+    void exitEndsTheEventLoop();
+
+    void noTextIsClipped();
+    void fitCaptionsAreHeard();
+};
+
+void FormVantrelTest::init() {
+    form = std::make_unique<FormVantrel>();
+    form->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void FormVantrelTest::cleanup() {
+    form.reset();
+}
+
+void FormVantrelTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    // Twips as laid out, divided by 15 for pixels.
+    auto row = [](const char* name, const char* kind, const char* parent, int l, int t, int w,
+                  int h, const char* text) {
+        QTest::newRow(name) << QString::fromUtf8(name) << kind << QString::fromUtf8(parent)
+                            << QRect(l / 15, t / 15, w / 15, h / 15) << QString::fromUtf8(text);
+    };
+    const char* window = "FormVantrel";
+    row("Picture1", "QLabel", window, 0, 0, 3255, 6375, "");
+    row("Label1", "QLabel", window, 3360, 120, 855, 255, "轴径d(mm)");
+    row("TD", "QLineEdit", window, 4200, 120, 1335, 270, "50");
+    row("Label2", "QLabel", window, 3600, 480, 615, 255, "键b×h");
+    row("TJ", "QLineEdit", window, 4200, 480, 1335, 270, "");
+    row("Label3", "QLabel", window, 3360, 840, 855, 255, "键长L(mm)");
+    row("TJL", "QLineEdit", window, 4200, 840, 1335, 270, "");
+    row("Label4", "QLabel", window, 3360, 1200, 855, 255, "键长系列");
+    row("Combo1", "QComboBox", window, 4200, 1200, 1335, 300, "");
+    row("Label8", "QLabel", window, 4200, 1560, 1455, 255, "键长公差带为h14");
+    row("Label6", "QLabel", window, 3360, 1800, 855, 255, "半径r最小");
+    row("Txr", "QLineEdit", window, 4200, 1800, 1335, 270, "");
+    row("Label5", "QLabel", window, 3360, 2160, 855, 255, "半径r最大");
+    row("Tdr", "QLineEdit", window, 4200, 2160, 1335, 270, "");
+    row("Frame宽度b极限偏差", "QGroupBox", window, 3360, 2520, 2535, 1695, "宽度b极限偏差");
+    row("Frame槽深度", "QGroupBox", window, 3360, 4320, 3975, 1695, "槽深度");
+    row("Command显示", "QPushButton", window, 3480, 6120, 1815, 375, "显示");
+    row("Command退出", "QPushButton", window, 5400, 6120, 1815, 375, "退出");
+
+    const char* width = "Frame宽度b极限偏差";
+    row("Label9", "QLabel", width, 240, 240, 735, 255, "联接类型");
+    row("Clj", "QComboBox", width, 1080, 240, 1335, 300, "一般键联接");
+    row("Frame轴", "QGroupBox", width, 120, 600, 1095, 975, "轴N9");
+    row("Frame毂", "QGroupBox", width, 1320, 600, 1095, 975, "毂Js9");
+    row("T轴s", "QLineEdit", "Frame轴", 120, 240, 855, 270, "");
+    row("T轴x", "QLineEdit", "Frame轴", 120, 600, 855, 270, "");
+    row("T毂s", "QLineEdit", "Frame毂", 120, 240, 855, 270, "");
+    row("T毂x", "QLineEdit", "Frame毂", 120, 600, 855, 270, "");
+
+    row("Frame3", "QGroupBox", "Frame槽深度", 120, 240, 1815, 1335, "轴t");
+    row("Frame2", "QGroupBox", "Frame槽深度", 2040, 240, 1815, 1335, "毂t1");
+    for (const char* frame : {"Frame3", "Frame2"}) {
+        const bool shaft = QByteArray(frame) == "Frame3";
+        row(shaft ? "Label公称尺寸" : "Label11", "QLabel", frame, 120, 240, 735, 255, "公称尺寸");
+        row(shaft ? "T轴t" : "T毂t1", "QLineEdit", frame, 840, 240, 855, 270, "");
+        row(shaft ? "T轴ts" : "T毂t1s", "QLineEdit", frame, 840, 600, 855, 270, "");
+        row(shaft ? "Label12" : "Label13", "QLabel", frame, 120, 840, 735, 255, "极限偏差");
+        row(shaft ? "T轴tx" : "T毂t1x", "QLineEdit", frame, 840, 960, 855, 270, "");
+    }
+}
+
+void FormVantrelTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    const QWidget* w = control(name);
+    QCOMPARE(QString(w->metaObject()->className()), kind);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QCOMPARE(w->geometry(), geometry);
+    QCOMPARE(shownText(w), text);
+    QVERIFY(w->isVisible());
+
+    if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        QCOMPARE(edit->isReadOnly(), name != "TD");
+    }
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+        QVERIFY(combo->isEditable());
+        QCOMPARE(combo->completer(), nullptr);
+        QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(w)) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+}
+
+void FormVantrelTest::windowIsFixedAndCentred() {
+    QCOMPARE(form->windowTitle(), QString("Vantrel"));
+    QCOMPARE(form->size(), QSize(489, 440));
+    QCOMPARE(form->minimumSize(), QSize(489, 440));
+    QCOMPARE(form->maximumSize(), QSize(489, 440));
+    const QPoint screenCentre = form->screen()->availableGeometry().center();
+    QVERIFY2((form->frameGeometry().center() - screenCentre).manhattanLength() <= 2,
+             qPrintable(QString("window centre %1,%2, screen centre %3,%4")
+                            .arg(form->frameGeometry().center().x())
+                            .arg(form->frameGeometry().center().y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
+
+    // The picture box's inner area, inside its 2-pixel sunken border.
+    const auto* picture = control<QLabel>("Picture1");
+    QCOMPARE(picture->frameWidth(), 2);
+    QCOMPARE(picture->contentsRect().size(), QSize(213, 421));
+}
+
+void FormVantrelTest::focusStartsInDiameterAndFollowsTabOrder() {
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), control("TD"));
+
+    // The keyboard order: labels and frames take no focus; read-only boxes still do.
+    const QStringList expected = {
+        "TD",    "TJ",     "Tdr",         "Txr",         "Clj",      "T轴s",  "T轴x",
+        "T毂s",  "T毂x",   "T毂t1x",      "T毂t1s",      "T轴tx",    "T轴ts", "T轴t",
+        "T毂t1", "Combo1", "Command显示", "Command退出", "Picture1", "TJL",   "TD"};
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void FormVantrelTest::lists() {
+    QStringList lengths;
+    const auto* combo1 = control<QComboBox>("Combo1");
+    for (int i = 0; i < combo1->count(); ++i) {
+        lengths << combo1->itemText(i);
+    }
+    QCOMPARE(lengths, QString("6 8 10 12 14 16 18 20 22 25 28 32 36 40 45 50 56 63 70 80 90 100 "
+                              "110 125 140 160 180 200 220 250 280 320 360 400 450 500")
+                          .split(' '));
+
+    const auto* clj = control<QComboBox>("Clj");
+    QCOMPARE(clj->count(), 3);
+    QCOMPARE(clj->itemText(0), QString("较松键联接"));
+    QCOMPARE(clj->itemText(1), QString("一般键联接"));
+    QCOMPARE(clj->itemText(2), QString("较紧键联接"));
+}
+
+void FormVantrelTest::colours() {
+    // What the style really paints, read off a grab of the inside of each box.
+    auto paintedBase = [](QWidget* w) {
+        const QImage image = w->grab().toImage();
+        return image.pixelColor(image.width() - 25, image.height() / 2);
+    };
+    const QColor pink(255, 192, 192), green(192, 255, 192);
+    for (const QString& name : resultBoxNames + QStringList{"Combo1"}) {
+        QCOMPARE(paintedBase(control(name)), pink);
+    }
+    QCOMPARE(paintedBase(control("Clj")), green);
+    QCOMPARE(paintedBase(control("TD")), QApplication::palette().color(QPalette::Base));
+}
+
+void FormVantrelTest::displayFillsResults_data() {
+    QTest::addColumn<QString>("diameter"); // empty: leave the start text
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("start values, 50 normal")
+        << QString() << QString()
+        << QStringList{"TJ=14×9",      "TJL=36～160",  "T轴s= 0",      "T轴x=-0.043",
+                       "T毂s=+0.0215", "T毂x=-0.0215", "T轴t=5.5",     "T轴ts=+0.2",
+                       "T轴tx= 0",     "T毂t1=3.8",    "T毂t1s=+0.2",  "T毂t1x= 0",
+                       "Txr=0.25",     "Tdr=0.40",     "Frame轴=轴N9", "Frame毂=毂Js9"};
+    QTest::newRow("typed 200, typed tight")
+        << "200"
+        << "较紧键联接"
+        << QStringList{"TJ=45×25",    "TJL=110～450", "T轴s=-0.026",  "T轴x=-0.088",
+                       "T毂s=-0.026", "T毂x=-0.088",  "T轴t=15.0",    "T轴ts=+0.3",
+                       "T轴tx= 0",    "T毂t1=10.4",   "T毂t1s=+0.3",  "T毂t1x= 0",
+                       "Txr=0.70",    "Tdr=1.0",      "Frame轴=轴P9", "Frame毂=毂P9"};
+}
+
+void FormVantrelTest::displayFillsResults() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, connection);
+    QFETCH(QStringList, expected);
+
+    if (!diameter.isNull()) {
+        enterDiameter(diameter);
+    }
+    if (!connection.isNull()) {
+        enterConnection(connection);
+    }
+    MessageCatcher messages;
+    clickDisplay();
+    QCOMPARE(messages.caught.size(), 0);
+    QCOMPARE(results(), expected);
+}
+
+void FormVantrelTest::secondRunOverwrites() {
+    clickDisplay();
+    enterDiameter("8");
+    auto* clj = control<QComboBox>("Clj");
+    clj->setCurrentIndex(0); // picked from the list
+    clickDisplay();
+    QCOMPARE(results(), (QStringList{"TJ=2×2", "TJL=6～20", "T轴s=+0.025", "T轴x= 0", "T毂s=+0.060",
+                                     "T毂x=+0.020", "T轴t=1.2", "T轴ts=+0.1", "T轴tx= 0", "T毂t1=1",
+                                     "T毂t1s=+0.1", "T毂t1x= 0", "Txr=0.08", "Tdr=0.16",
+                                     "Frame轴=轴H9", "Frame毂=毂D10"}));
+}
+
+void FormVantrelTest::refusalsShowOneMessageAndChangeNothing_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("message");
+
+    const QString range = "数值不在程序范围内。";
+    const QString type = "请从列表中选择联接类型。";
+    QTest::newRow("5.5 with a new type") << "5.5"
+                                         << "较松键联接" << range;
+    QTest::newRow("empty diameter") << ""
+                                    << "一般键联接" << range;
+    QTest::newRow("letters") << "abc"
+                             << "一般键联接" << range;
+    QTest::newRow("500.00002") << "500.00002"
+                               << "一般键联接" << range;
+    QTest::newRow("both wrong") << "1000"
+                                << "别的" << range;
+    QTest::newRow("trailing space in type") << "100"
+                                            << "一般键联接 " << type;
+    QTest::newRow("typed type") << "100"
+                                << "tight" << type;
+    QTest::newRow("empty type") << "100"
+                                << "" << type;
+    QTest::newRow("100000 digits") << QString(100000, '9') << "一般键联接" << range;
+    QTest::newRow("control characters in type") << "100" << QString("一般\x01\t键联接") << type;
+    QTest::newRow("right-to-left type") << "100" << QString::fromUtf8("\u202e接联键般一") << type;
+    QTest::newRow("astral-plane type") << "100" << QString::fromUtf8("𠀀𝔸😀") << type;
+    QTest::newRow("astral-plane diameter") << QString::fromUtf8("😀50") << "一般键联接" << range;
+    QTest::newRow("right-to-left diameter")
+        << QString::fromUtf8("\u202e50") << "一般键联接" << range;
+}
+
+void FormVantrelTest::refusalsShowOneMessageAndChangeNothing() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, connection);
+    QFETCH(QString, message);
+
+    clickDisplay();
+    const QStringList before = results();
+
+    control<QLineEdit>("TD")->setText(diameter);
+    control<QComboBox>("Clj")->setEditText(connection);
+    MessageCatcher messages;
+    clickDisplay();
+
+    QCOMPARE(messages.caught.size(), 1);
+    const CaughtMessage& caught = messages.caught.front();
+    QCOMPARE(caught.text, message);
+    QCOMPARE(caught.title, QString("Vantrel"));
+    QCOMPARE(caught.icon, QMessageBox::NoIcon);
+    QCOMPARE(caught.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QVERIFY(caught.applicationModal);
+    QCOMPARE(caught.parent, form.get());
+    QCOMPARE(results(), before);
+}
+
+void FormVantrelTest::nothingHappensBeforeDisplay() {
+    const QStringList before = results();
+    MessageCatcher messages;
+
+    auto* clj = control<QComboBox>("Clj");
+    clj->setCurrentIndex(0);
+    QCOMPARE(control<QGroupBox>("Frame轴")->title(), QString("轴N9"));
+
+    auto* combo1 = control<QComboBox>("Combo1");
+    combo1->setCurrentIndex(5);
+    QTest::mouseClick(control("Picture1"), Qt::LeftButton);
+    QTest::mouseClick(control("Label1"), Qt::LeftButton);
+
+    auto* td = control<QLineEdit>("TD");
+    td->setFocus();
+    QTest::keyClick(td, Qt::Key_Return);
+    QTest::keyClick(td, Qt::Key_Enter);
+    QTest::keyClick(td, Qt::Key_Escape);
+    QTest::qWait(50);
+
+    QCOMPARE(messages.caught.size(), 0);
+    QCOMPARE(results(), before);
+    QVERIFY(form->isVisible());
+
+    // A typed connection text is never added to the list.
+    enterConnection("其他键联接");
+    QTest::keyClick(clj->lineEdit(), Qt::Key_Return);
+    QCOMPARE(clj->count(), 3);
+    QCOMPARE(clj->currentText(), QString("其他键联接"));
+}
+
+void FormVantrelTest::resultBoxesRefuseTyping() {
+    clickDisplay();
+    auto* tj = control<QLineEdit>("TJ");
+    tj->setFocus();
+    QTest::keyClicks(tj, "99");
+    QTest::keyClick(tj, Qt::Key_Backspace);
+    QTest::keyClick(tj, Qt::Key_Delete);
+    QCOMPARE(tj->text(), QString("14×9"));
+    QCOMPARE(QApplication::focusWidget(), tj);
+
+    // Selecting and copying still work.
+    tj->selectAll();
+    QCOMPARE(tj->selectedText(), QString("14×9"));
+}
+
+void FormVantrelTest::exitEndsTheEventLoop() {
+    clickDisplay();
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer::singleShot(0, this,
+                       [this] { QTest::mouseClick(control("Command退出"), Qt::LeftButton); });
+    QTimer::singleShot(5000, &loop, [&] {
+        timedOut = true;
+        loop.exit(1);
+    });
+    QCOMPARE(loop.exec(), 0);
+    QVERIFY(!timedOut);
+}
+
+void FormVantrelTest::noTextIsClipped() {
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            continue;
+        }
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(QString("%1: %2 px in %3")
+                                .arg(label->objectName())
+                                .arg(metrics.horizontalAdvance(label->text()))
+                                .arg(label->contentsRect().width())));
+        QVERIFY2(metrics.tightBoundingRect(label->text()).height() <= label->height(),
+                 qPrintable(label->objectName()));
+    }
+    for (const QGroupBox* box : form->findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect caption = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, box);
+        const int needed = box->fontMetrics().horizontalAdvance(box->title());
+        QVERIFY2(caption.width() >= needed && box->rect().contains(caption),
+                 qPrintable(QString("%1: %2 px in %3")
+                                .arg(box->objectName())
+                                .arg(needed)
+                                .arg(caption.width())));
+    }
+    for (const QPushButton* button : form->findChildren<QPushButton*>()) {
+        const int needed = button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY2(needed + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) <=
+                     button->width(),
+                 qPrintable(button->objectName()));
+    }
+    // Results fit their boxes too: the widest texts the tables hold.
+    clickDisplay();
+    enterDiameter("500");
+    clickDisplay();
+    for (const QString& name : resultBoxNames) {
+        const auto* box = control<QLineEdit>(name);
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        const QRect inside =
+            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= inside.width(),
+                 qPrintable(name));
+        QVERIFY2(box->fontMetrics().tightBoundingRect(box->text()).height() <= inside.height(),
+                 qPrintable(name));
+    }
+}
+
+void FormVantrelTest::fitCaptionsAreHeard() {
+    auto accessibleName = [this](const QString& name) {
+        return QAccessible::queryAccessibleInterface(control(name))->text(QAccessible::Name);
+    };
+    QCOMPARE(accessibleName("Frame轴"), QString("轴N9"));
+    QCOMPARE(accessibleName("Frame毂"), QString("毂Js9"));
+
+    control<QComboBox>("Clj")->setCurrentIndex(0);
+    clickDisplay();
+    QCOMPARE(accessibleName("Frame轴"), QString("轴H9"));
+    QCOMPARE(accessibleName("Frame毂"), QString("毂D10"));
+}
+
+QTEST_MAIN(FormVantrelTest)
+#include "tst_form_vantrel.moc"

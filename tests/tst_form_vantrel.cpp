@@ -103,6 +103,7 @@ private slots:
     void resultBoxesRefuseTyping();
     void exitEndsTheEventLoop();
 
+    void drawingShownUnscaled();
     void noTextIsClipped();
     void fitCaptionsAreHeard();
 };
@@ -430,6 +431,19 @@ void FormVantrelTest::exitEndsTheEventLoop() {
     });
     QCOMPARE(loop.exec(), 0);
     QVERIFY(!timedOut);
+}
+
+void FormVantrelTest::drawingShownUnscaled() {
+    // At its natural size, from the inner area's top-left; the border cuts off the last
+    // 3 columns and 5 rows of white margin.
+    auto* picture = control<QLabel>("Picture1");
+    const QImage shown =
+        picture->grab(picture->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawing = QImage(":/reference_drawing.bmp")
+                               .copy(0, 0, 213, 421)
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(213, 421));
+    QVERIFY(shown == drawing);
 }
 
 void FormVantrelTest::noTextIsClipped() {

@@ -16,6 +16,9 @@ QString fromUtf8(std::string_view text) {
 FormVantrel::FormVantrel(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::FormVantrel>()) {
+    // The drawing is compiled into this library; a static library's resources must be
+    // registered by name before the form loads them.
+    Q_INIT_RESOURCE(vantrel);
     ui->setupUi(this);
     setFont(fittingFormFont(*this));
     keepCaptionsOnFrameLines(*this);

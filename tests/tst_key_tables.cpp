@@ -1,5 +1,6 @@
 // Properties of the key tables that a typo in the data would break.
 #include "section_table.h"
+#include "table_texts.h"
 #include "width_table.h"
 
 #include <QtTest>
@@ -21,39 +22,6 @@ std::vector<float> bandLimits() {
         limits.push_back(band.upTo);
     }
     return limits;
-}
-
-// Every display text of every table, with where it comes from.
-std::vector<std::pair<QString, std::string_view>> allTexts() {
-    std::vector<std::pair<QString, std::string_view>> texts;
-    for (std::size_t i = 0; i < sectionBands.size(); ++i) {
-        const SectionBand& b = sectionBands[i];
-        const QString where = QString("band %1").arg(i + 1);
-        for (std::string_view s : {b.keySection, b.lengthRange, b.shaftDepth, b.hubDepth}) {
-            texts.emplace_back(where, s);
-        }
-    }
-    for (const DepthDeviationGroup& g : depthDeviationGroups) {
-        texts.emplace_back("depth deviation", g.upper);
-    }
-    for (const RadiusGroup& g : radiusGroups) {
-        texts.emplace_back("radius", g.smallest);
-        texts.emplace_back("radius", g.largest);
-    }
-    for (const auto* table :
-         {&looseWidthDeviations, &normalWidthDeviations, &tightWidthDeviations}) {
-        for (const WidthDeviations& w : *table) {
-            for (std::string_view s : {w.shaftUpper, w.shaftLower, w.hubUpper, w.hubLower}) {
-                texts.emplace_back("width deviation", s);
-            }
-        }
-    }
-    for (const ConnectionType& c : connectionTypes) {
-        texts.emplace_back("fit", c.shaftFit);
-        texts.emplace_back("fit", c.hubFit);
-    }
-    texts.emplace_back("depth lower deviation", depthLowerDeviation);
-    return texts;
 }
 
 template <typename Group, std::size_t N>
@@ -263,7 +231,8 @@ void KeyTablesTest::keySectionAndLengthsAreWellFormed() {
 }
 
 void KeyTablesTest::textsUseFullWidthSigns() {
-    for (const auto& [where, s] : allTexts()) {
+    for (const auto& [table, s] : vantrel::testing::allTableTexts()) {
+        const QString where = text(table);
         const QString t = text(s);
         QVERIFY2(!t.isEmpty(), qPrintable(where));
         QVERIFY2(!t.contains(u'x') && !t.contains(u'X') && !t.contains(u'~'),

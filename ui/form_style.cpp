@@ -1,6 +1,8 @@
 #include "form_style.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,14 +42,20 @@ bool formTextsFit(const QWidget& form, const QFont& font) {
     return true;
 }
 
-QFont fittingFormFont(const QWidget& form) {
+void usePlatformFontWhereItFits(QWidget& form) {
     const QFont platformFont = QApplication::font(&form);
-    if (formTextsFit(form, platformFont)) {
-        return platformFont;
+    if (!QFontDatabase::hasFamily(form.font().family())) {
+        form.setFont(QFont()); // the form's own font is not installed: nothing better to take
+        return;
     }
-    QFont designFont(QStringLiteral("Noto Sans Mono CJK SC"), 9);
-    designFont.setStyleHint(QFont::SansSerif);
-    return designFont;
+    // A platform font without Chinese leaves every label's Chinese to a fallback font the form
+    // knows nothing of; measuring that would cost as much as loading both fonts. Such a font is
+    // not taken; a Chinese UI font (as on a Chinese Windows) is, where the texts fit it.
+    const bool coversChinese = QFontDatabase::writingSystems(QFontInfo(platformFont).family())
+                                   .contains(QFontDatabase::SimplifiedChinese);
+    if (coversChinese && formTextsFit(form, platformFont)) {
+        form.setFont(QFont()); // inherit the platform's font again
+    }
 }
 
 void keepCaptionsOnFrameLines(QWidget& form) {

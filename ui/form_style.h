@@ -6,11 +6,12 @@
 
 class QWidget;
 
-// The platform's UI font where the form's texts fit it, else a CJK font with the metrics the
-// form was laid out for: a 9-point font whose CJK characters are 12 px wide and whose Latin
-// letters and digits are half as wide. Wider default fonts (DejaVu Sans on Debian) clip labels
-// such as "轴径d(mm)"; Noto Sans Mono CJK SC at 9 points has exactly the intended metrics.
-QFont fittingFormFont(const QWidget& form);
+// The form was laid out for a 9-point font whose CJK characters are 12 px wide and whose Latin
+// letters and digits are half as wide, and carries such a font (Noto Sans Mono CJK SC). Where
+// the platform's UI font is a Chinese font and fits every text too, the form takes that instead.
+// Wider defaults (DejaVu Sans on Debian, whose Chinese comes from a fallback font) clip labels
+// such as "轴径d(mm)" and are not taken.
+void usePlatformFontWhereItFits(QWidget& form);
 
 // Whether every label, frame caption and button text of `form` fits its control in `font`.
 bool formTextsFit(const QWidget& form, const QFont& font);

@@ -2,6 +2,7 @@
 
 #include "form_style.h"
 #include "key_lookup.h"
+#include "reference_drawing.h"
 #include "ui_FormVantrel.h"
 
 #include <QMessageBox>
@@ -20,7 +21,7 @@ FormVantrel::FormVantrel(QWidget* parent)
     // registered by name before the form loads them.
     Q_INIT_RESOURCE(vantrel);
     ui->setupUi(this);
-    setFont(fittingFormFont(*this));
+    usePlatformFontWhereItFits(*this);
     keepCaptionsOnFrameLines(*this);
 
     // Indexed as vantrel::ResultField and vantrel::FitFrame enumerate them.
@@ -33,6 +34,8 @@ FormVantrel::FormVantrel(QWidget* parent)
     ui->Clj->setCompleter(nullptr);
     ui->Combo1->setCompleter(nullptr);
     ui->Combo1->setCurrentIndex(-1);
+
+    ui->Picture1->setPixmap(referenceDrawing());
 
     connect(ui->Command显示, &QPushButton::clicked, this, [this] { vantrel::runLookup(*this); });
     // Ends the program at once: no window gets a chance to ask or to refuse.

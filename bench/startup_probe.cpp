@@ -1,0 +1,74 @@
+// Started by bench_startup: shows either the program's window or the toolkit's floor (a plain
+// window of the same size and title with one line of Chinese), and as soon as the window's
+// first paint has finished prints the monotonic clock in nanoseconds and ends at once.
+#include "form_vantrel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class FirstPaintWatcher : public QObject {
+public:
+    explicit FirstPaintWatcher(QWidget* window) : window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Paint && !seen) {
+            seen = true;
+            // Runs once the paint and the flush to the screen that follows it are done.
+            QTimer::singleShot(0, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("%lld\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    bool seen = false;
+};
+
+std::unique_ptr<QWidget> makeFloor() {
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("Vantrel"));
+    window->setFixedSize(489, 440);
+    auto* label = new QLabel(QStringLiteral("平键与键槽尺寸查询：轴径d(mm)"), window.get());
+    label->move(10, 10);
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2 || (std::strcmp(argv[1], "form") != 0 && std::strcmp(argv[1], "floor") != 0)) {
+        std::fprintf(stderr, "usage: startup_probe form|floor\n");
+        return 2;
+    }
+    const bool form = std::strcmp(argv[1], "form") == 0;
+    QApplication app(argc, argv);
+    if (form) {
+        auto* window = new FormVantrel;
+        FirstPaintWatcher watcher(window);
+        window->showCentred();
+        return app.exec();
+    }
+    std::unique_ptr<QWidget> window = makeFloor();
+    FirstPaintWatcher watcher(window.get());
+    window->show();
+    return app.exec();
+}

@@ -1,0 +1,47 @@
+#include "reference_drawing.h"
+
+#include <QImageReader>
+#include <QResource>
+#include <QtEndian>
+
+namespace {
+
+const QString drawingPath = QStringLiteral(":/reference_drawing.bmp");
+
+// An uncompressed 24-bit bitmap is its rows of blue, green and red bytes, bottom row first,
+// each row padded to four bytes: taken as they stand, they make the image at once. That is many
+// times faster at start-up than the general image reader, which decodes pixel by pixel.
+QImage fromUncompressedBitmap(const QByteArray& bytes) {
+    if (bytes.size() < 54) {
+        return {};
+    }
+    const auto* file = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto u16 = [file](int at) { return qFromLittleEndian<quint16>(file + at); };
+    const auto u32 = [file](int at) { return qFromLittleEndian<quint32>(file + at); };
+    const qint32 width = qint32(u32(18));
+    const qint32 height = qint32(u32(22));
+    const quint32 pixelOffset = u32(10);
+    if (file[0] != 'B' || file[1] != 'M' || u32(14) != 40 || u16(26) != 1 || u16(28) != 24 ||
+        u32(30) != 0 || width <= 0 || height <= 0) {
+        return {};
+    }
+    const qsizetype rowBytes = (qsizetype(width) * 3 + 3) / 4 * 4;
+    if (qsizetype(pixelOffset) + rowBytes * height > bytes.size()) {
+        return {};
+    }
+    const QImage bottomUp(file + pixelOffset, width, height, rowBytes, QImage::Format_BGR888);
+    return bottomUp.mirrored(false, true);
+}
+
+} // namespace
+
+QPixmap referenceDrawing() {
+    QImage image = fromUncompressedBitmap(QResource(drawingPath).uncompressedData());
+    if (image.isNull()) {
+        // Any other bitmap: read as a bitmap, without asking every image plugin about it.
+        QImageReader reader(drawingPath, "bmp");
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
+    return QPixmap::fromImage(std::move(image));
+}

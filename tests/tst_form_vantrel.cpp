@@ -106,6 +106,9 @@ private slots:
     void drawingShownUnscaled();
     void noTextIsClipped();
     void fitCaptionsAreHeard();
+    void everyBoxIsNamedForAScreenReader_data();
+    void everyBoxIsNamedForAScreenReader();
+    void screenReaderTellsEveryValueApart();
 };
 
 void FormVantrelTest::init() {
@@ -508,6 +511,70 @@ void FormVantrelTest::fitCaptionsAreHeard() {
     clickDisplay();
     QCOMPARE(accessibleName("Frame轴"), QString("轴H9"));
     QCOMPARE(accessibleName("Frame毂"), QString("毂D10"));
+}
+
+void FormVantrelTest::everyBoxIsNamedForAScreenReader_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("heard");
+
+    auto row = [](const char* name, const char* heard) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(heard);
+    };
+    row("TD", "轴径d(mm)");
+    row("TJ", "键b×h");
+    row("TJL", "键长L(mm)");
+    row("Combo1", "键长系列");
+    row("Txr", "半径r最小");
+    row("Tdr", "半径r最大");
+    row("Clj", "联接类型");
+    row("T轴s", "轴槽宽度上偏差");
+    row("T轴x", "轴槽宽度下偏差");
+    row("T毂s", "毂槽宽度上偏差");
+    row("T毂x", "毂槽宽度下偏差");
+    row("T轴t", "轴槽深度t公称尺寸");
+    row("T轴ts", "轴槽深度t上偏差");
+    row("T轴tx", "轴槽深度t下偏差");
+    row("T毂t1", "毂槽深度t1公称尺寸");
+    row("T毂t1s", "毂槽深度t1上偏差");
+    row("T毂t1x", "毂槽深度t1下偏差");
+    row("Command显示", "显示");
+    row("Command退出", "退出");
+}
+
+void FormVantrelTest::everyBoxIsNamedForAScreenReader() {
+    QFETCH(QString, name);
+    QFETCH(QString, heard);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(name));
+    QVERIFY(accessible);
+    QStringList heardAs{accessible->text(QAccessible::Name)};
+    // On Linux a combo box's name is its text; the reader names it after its label.
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+        heardAs << label->text(QAccessible::Name);
+    }
+    QVERIFY2(heardAs.contains(heard), qPrintable(heardAs.join(" | ")));
+}
+
+void FormVantrelTest::screenReaderTellsEveryValueApart() {
+    // Walk the accessibility tree as a screen reader does: every text box it finds has a name
+    // of its own, and the value it reads is the box's text.
+    clickDisplay();
+    QStringList names;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        if (node->role() == QAccessible::EditableText) {
+            const QString name = node->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(node->object()->objectName()));
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names << name;
+            if (auto* edit = qobject_cast<QLineEdit*>(node->object())) {
+                QCOMPARE(node->text(QAccessible::Value), edit->text());
+            }
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            walk(node->child(i));
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(form.get()));
+    QVERIFY2(names.size() >= 15, qPrintable(names.join(", ")));
 }
 
 QTEST_MAIN(FormVantrelTest)

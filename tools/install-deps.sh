@@ -15,7 +15,7 @@ packages=(
     # sanitizer and fuzzing builds
     clang libclang-rt-14-dev
     # the Debian package
-    dpkg-dev file
+    dpkg-dev file desktop-file-utils
 )
 
 if ! command -v apt-get >/dev/null 2>&1; then

@@ -4,33 +4,20 @@
 # Usage: tools/screenshot.sh [--display] [program] [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/xvfb-session.sh
 
-click_display=false
+click=false
 if [ "${1:-}" = --display ]; then
-    click_display=true
+    click=true
     shift
 fi
 program=${1:-build/default/ui/vantrel}
 output=${2:-build/screenshot.png}
-display=:${VANTREL_DISPLAY:-97}
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" &
-program_pid=$!
-window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
-sleep 1 # let the first paint finish
-if $click_display; then
-    # The middle of 显示, in the window's own coordinates.
-    DISPLAY=$display xdotool mousemove --window "$window" 292 420 click 1
-    sleep 0.5
+start_display
+start_program "$program"
+if $click; then
+    click_display
 fi
-mkdir -p "$(dirname "$output")"
-DISPLAY=$display import -window root "$output"
+screenshot "$output"
 echo "screenshot: $output"

@@ -1,11 +1,64 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test headless.
+# Installs what is missing, then builds and checks everything headless:
+#   1. the test suite, built with warnings as errors;
+#   2. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the lookup fuzzed for a bounded time (VANTREL_FUZZ_SECONDS, default 30);
+#   4. the Debian package, and the packaged program on a virtual screen. The package is
+#      unpacked into the build folder and checked there; in CI (CI set), where the machine is
+#      disposable, it is installed with apt-get and the installed program is checked.
+# Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
+passed=0
+stage() { echo; echo "==== $*"; }
 
+stage "tests"
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+passed=$((passed + 1))
+
+stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+passed=$((passed + 1))
+
+stage "fuzzing the lookup"
+cmake --preset fuzz
+cmake --build --preset fuzz
+corpus=build/fuzz/corpus
+mkdir -p "$corpus"
+log=build/fuzz/fuzz.log
+if ! build/fuzz/tests/fuzz/fuzz_lookup -max_total_time="${VANTREL_FUZZ_SECONDS:-30}" \
+    -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" tests/fuzz/corpus >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "the fuzzer found a failing input; it is saved in build/fuzz/" >&2
+    exit 1
+fi
+grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec))' "$log"
+passed=$((passed + 1))
+
+stage "Debian package and the packaged program"
+(cd build/ci && cpack)
+package=$(ls build/ci/vantrel_*.deb)
+dpkg-deb --info "$package" | grep -E '^ (Package|Version|Depends):'
+desktop-file-validate resources/vantrel.desktop
+if [ -n "${CI:-}" ]; then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "./$package"
+    program=$(command -v vantrel)
+else
+    rm -rf build/ci/package-root
+    dpkg-deb -x "$package" build/ci/package-root
+    program=build/ci/package-root/usr/bin/vantrel
+fi
+bash tools/check-installed.sh "$program" build/ci/installed-program.png
+passed=$((passed + 1))
+
+echo
+echo "stages: $passed passed, 0 failed"

@@ -5,6 +5,8 @@
 #include "reference_drawing.h"
 #include "ui_FormVantrel.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -31,8 +33,11 @@ FormVantrel::FormVantrel(QWidget* parent)
 
     // A completer would rewrite a typed connection text into a list entry; the lookup must
     // see exactly what was typed.
-    ui->Clj->setCompleter(nullptr);
-    ui->Combo1->setCompleter(nullptr);
+    for (QComboBox* combo : {ui->Clj, ui->Combo1}) {
+        combo->setCompleter(nullptr);
+        // The edit field inside is what a screen reader lands on; it says what the box holds.
+        combo->lineEdit()->setAccessibleName(combo->accessibleName());
+    }
     ui->Combo1->setCurrentIndex(-1);
 
     ui->Picture1->setPixmap(referenceDrawing());

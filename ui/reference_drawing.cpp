@@ -9,13 +9,14 @@ namespace {
 const QString drawingPath = QStringLiteral(":/reference_drawing.bmp");
 
 // An uncompressed 24-bit bitmap is its rows of blue, green and red bytes, bottom row first,
-// each row padded to four bytes: taken as they stand, they make the image at once. That is many
-// times faster at start-up than the general image reader, which decodes pixel by pixel.
-QImage fromUncompressedBitmap(const QByteArray& bytes) {
+// each row padded to four bytes: taken as they stand from the program's memory (the resource
+// is stored uncompressed), they make the image with one conversion and no further copy. That is
+// many times faster at start-up than the general image reader, which decodes pixel by pixel.
+QImage fromUncompressedBitmap(QByteArrayView bytes) {
     if (bytes.size() < 54) {
         return {};
     }
-    const auto* file = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* file = reinterpret_cast<const uchar*>(bytes.data());
     const auto u16 = [file](int at) { return qFromLittleEndian<quint16>(file + at); };
     const auto u32 = [file](int at) { return qFromLittleEndian<quint32>(file + at); };
     const qint32 width = qint32(u32(18));
@@ -30,13 +31,21 @@ QImage fromUncompressedBitmap(const QByteArray& bytes) {
         return {};
     }
     const QImage bottomUp(file + pixelOffset, width, height, rowBytes, QImage::Format_BGR888);
-    return bottomUp.mirrored(false, true);
+    // The format a pixmap keeps on every desktop platform, so it takes the image as it is.
+    QImage image = bottomUp.convertToFormat(QImage::Format_RGB32);
+    image.mirror(false, true);
+    return image;
 }
 
 } // namespace
 
 QPixmap referenceDrawing() {
-    QImage image = fromUncompressedBitmap(QResource(drawingPath).uncompressedData());
+    const QResource resource(drawingPath);
+    QImage image;
+    if (resource.compressionAlgorithm() == QResource::NoCompression) {
+        image = fromUncompressedBitmap(
+            QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size()));
+    }
     if (image.isNull()) {
         // Any other bitmap: read as a bitmap, without asking every image plugin about it.
         QImageReader reader(drawingPath, "bmp");

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints their figures: one lookup run, and the window's startup
+# time and peak memory against the toolkit's floor on a virtual X display.
+# Usage: tools/bench.sh [ROUNDS]   (startup rounds per side, default 30)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/xvfb-session.sh
+
+bash tools/install-deps.sh
+cmake --preset default
+cmake --build --preset default --target bench_lookup bench_startup startup_probe
+
+echo
+echo "==== one lookup run"
+build/default/bench/bench_lookup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+echo
+echo "==== startup"
+start_display
+DISPLAY=$display QT_QPA_PLATFORM=xcb build/default/bench/bench_startup \
+    build/default/bench/startup_probe "${1:-30}" 2> >(grep -v XDG_RUNTIME_DIR >&2)

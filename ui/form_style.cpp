@@ -19,8 +19,8 @@ constexpr int captionIndent = 16;
 bool captionOnFrameLine(const QGroupBox& box) {
     return box.style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0;
 }
-} // namespace
 
+// Whether every label, frame caption and button text of `form` fits its control in `font`.
 bool formTextsFit(const QWidget& form, const QFont& font) {
     const QFontMetrics metrics(font);
     for (const QLabel* label : form.findChildren<QLabel*>()) {
@@ -41,6 +41,8 @@ bool formTextsFit(const QWidget& form, const QFont& font) {
     }
     return true;
 }
+
+} // namespace
 
 void usePlatformFontWhereItFits(QWidget& form) {
     const QFont platformFont = QApplication::font(&form);

@@ -2,8 +2,6 @@
 // whose caption sits on the frame line.
 #pragma once
 
-#include <QFont>
-
 class QWidget;
 
 // The form was laid out for a 9-point font whose CJK characters are 12 px wide and whose Latin
@@ -12,9 +10,6 @@ class QWidget;
 // Wider defaults (DejaVu Sans on Debian, whose Chinese comes from a fallback font) clip labels
 // such as "轴径d(mm)" and are not taken.
 void usePlatformFontWhereItFits(QWidget& form);
-
-// Whether every label, frame caption and button text of `form` fits its control in `font`.
-bool formTextsFit(const QWidget& form, const QFont& font);
 
 // The form places a frame's first control 16 px below the frame's top, for a caption drawn on
 // the frame line. Styles that set the caption above the frame (Fusion) would run the line

@@ -1,5 +1,7 @@
 #include "lookup_view.h"
 
+#include <array>
+
 namespace vantrel {
 
 namespace {

@@ -2,7 +2,6 @@
 // knows nothing else of it. All texts are UTF-8.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 

@@ -13,7 +13,7 @@ struct CaughtMessage {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
-    bool applicationModal = false;
+    bool modal = false;
     QWidget* parent = nullptr;
 };
 
@@ -33,12 +33,8 @@ private:
         if (!box || !box->isVisible()) {
             return;
         }
-        CaughtMessage message{box->windowTitle(),
-                              box->text(),
-                              box->icon(),
-                              {},
-                              box->isModal() || box->windowModality() != Qt::NonModal,
-                              box->parentWidget()};
+        CaughtMessage message{box->windowTitle(), box->text(),        box->icon(), {},
+                              box->isModal(),     box->parentWidget()};
         for (QAbstractButton* button : box->buttons()) {
             message.buttons << box->standardButton(button);
         }

@@ -371,7 +371,7 @@ void FormVantrelTest::refusalsShowOneMessageAndChangeNothing() {
     QCOMPARE(caught.title, QString("Vantrel"));
     QCOMPARE(caught.icon, QMessageBox::NoIcon);
     QCOMPARE(caught.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QVERIFY(caught.applicationModal);
+    QVERIFY(caught.modal);
     QCOMPARE(caught.parent, form.get());
     QCOMPARE(results(), before);
 }

@@ -8,7 +8,6 @@
 #include "recording_view.h"
 #include "table_texts.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 
 namespace {
 void put16(QByteArray& out, quint16 value) {

@@ -48,6 +48,9 @@ std::unique_ptr<QWidget> makeFloor() {
     window->setWindowTitle(QStringLiteral("Vantrel"));
     window->setFixedSize(489, 440);
     auto* label = new QLabel(QStringLiteral("平键与键槽尺寸查询：轴径d(mm)"), window.get());
+    // The window's own family, so that both sides load the same CJK font file rather than
+    // whichever one fontconfig's fallback picks for the floor.
+    label->setFont(QFont(QStringLiteral("Noto Sans Mono CJK SC"), 9));
     label->move(10, 10);
     return window;
 }

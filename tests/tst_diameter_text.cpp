@@ -42,7 +42,32 @@ void DiameterTextTest::reads_data() {
     QTest::newRow("lone sign") << QByteArray("-") << 0.0f;
     QTest::newRow("lone dot") << QByteArray(".") << 0.0f;
     QTest::newRow("digits after letters are not read") << QByteArray("d50") << 0.0f;
-    QTest::newRow("full-width digits are not digits") << QByteArray("５０") << 0.0f;
+    // What a Chinese input method types, and what pasted text brings.
+    QTest::newRow("full-width digits") << QByteArray("５０") << 50.0f;
+    QTest::newRow("every full-width digit") << QByteArray("１２３.４５６７８９０") << 123.456789f;
+    QTest::newRow("full-width and ASCII digits mixed") << QByteArray("1２.5") << 12.5f;
+    QTest::newRow("full-width point") << QByteArray("１２．５") << 12.5f;
+    QTest::newRow("ideographic full stop is a point") << QByteArray("12。5") << 12.5f;
+    QTest::newRow("ideographic full stop first") << QByteArray("。5") << 0.5f;
+    QTest::newRow("second ideographic full stop stops") << QByteArray("12。5。3") << 12.5f;
+    QTest::newRow("full-width plus") << QByteArray("＋５０") << 50.0f;
+    QTest::newRow("full-width minus") << QByteArray("－７") << -7.0f;
+    QTest::newRow("full-width minus, ASCII digits") << QByteArray("－7") << -7.0f;
+    QTest::newRow("two signs") << QByteArray("+－7") << 0.0f;
+    QTest::newRow("leading no-break space") << QByteArray("\xc2\xa0"
+                                                          "12")
+                                            << 12.0f;
+    QTest::newRow("leading ideographic space") << QByteArray("　　12") << 12.0f;
+    QTest::newRow("all blanks mixed") << QByteArray(" \t　\xc2\xa0＋１２") << 12.0f;
+    QTest::newRow("ideographic space after the sign") << QByteArray("－　7") << 0.0f;
+    QTest::newRow("ideographic space inside stops") << QByteArray("5　0") << 5.0f;
+    QTest::newRow("full-width comma stops") << QByteArray("12，5") << 12.0f;
+    QTest::newRow("full-width exponent is not read") << QByteArray("５ｅ１") << 5.0f;
+    QTest::newRow("full-width colon is no digit") << QByteArray("５：") << 5.0f;
+    QTest::newRow("cut-off full-width digit") << QByteArray("5\xef\xbc") << 5.0f;
+    QTest::newRow("lone full-width point") << QByteArray("．") << 0.0f;
+    QTest::newRow("full-width just above 500 rounds to 500")
+        << QByteArray("５００．００００１") << 500.0f;
     QTest::newRow("just below 6 rounds to 6") << QByteArray("5.9999999") << 6.0f;
     QTest::newRow("just above 8 rounds to 8") << QByteArray("8.0000001") << 8.0f;
     QTest::newRow("just above 500 rounds to 500") << QByteArray("500.00001") << 500.0f;
@@ -79,6 +104,7 @@ void DiameterTextTest::unrepresentable_data() {
     QTest::newRow("above the 64-bit range") << QByteArray("1" + QByteArray(309, '0'));
     QTest::newRow("100000 digits") << QByteArray(100000, '9');
     QTest::newRow("100000 digits, negative") << "-" + QByteArray(100000, '9');
+    QTest::newRow("100000 full-width digits") << QByteArray("９").repeated(100000);
     QTest::newRow("below the 64-bit range") << "0." + QByteArray(400, '0') + "1";
 }
 

@@ -1,4 +1,5 @@
 // Properties of the key tables that a typo in the data would break.
+#include "key_length_series.h"
 #include "section_table.h"
 #include "table_texts.h"
 #include "width_table.h"
@@ -13,6 +14,17 @@ namespace {
 
 QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A dimension text such as "12.4" or "1" in thousandths of a millimetre, exactly; -1 if it is
+// not a plain decimal of up to three places.
+int thousandths(std::string_view s) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^(\d+)(?:\.(\d{1,3}))?$)"));
+    const QRegularExpressionMatch match = pattern.match(text(s));
+    if (!match.hasMatch()) {
+        return -1;
+    }
+    return match.captured(1).toInt() * 1000 + match.captured(2).leftJustified(3, u'0').toInt();
 }
 
 // The 27 band limits, read from the table itself.
@@ -55,6 +67,8 @@ private slots:
     void keyWidthBelongsToItsWidthGroup_data();
     void keyWidthBelongsToItsWidthGroup();
     void keySectionAndLengthsAreWellFormed();
+    void keyTopClearsHubKeyway();
+    void lengthRangesEndOnStandardLengths();
     void textsUseFullWidthSigns();
     void deviationTextsAreSignedOrZero();
     void tightHubTakesShaftDeviations();
@@ -227,6 +241,43 @@ void KeyTablesTest::keySectionAndLengthsAreWellFormed() {
         previousWidth = b;
         previousHeight = h;
         previousShortest = shortest;
+    }
+}
+
+void KeyTablesTest::keyTopClearsHubKeyway() {
+    // Shaft keyway t and hub keyway t1 together are deeper than the key is high, by a clearance
+    // of 0.2 to 0.5 mm that never shrinks as the key grows.
+    int previousClearance = 0;
+    for (std::size_t i = 0; i < sectionBands.size(); ++i) {
+        const SectionBand& band = sectionBands[i];
+        const int h = text(band.keySection).section(u'×', 1, 1).toInt() * 1000;
+        const int t = thousandths(band.shaftDepth), t1 = thousandths(band.hubDepth);
+        QVERIFY2(t > 0 && t1 > 0 && h > 0, qPrintable(QString("band %1").arg(i + 1)));
+        const int clearance = t + t1 - h;
+        const QString where = QString("band %1: t %2 + t1 %3 - h %4 = %5 mm")
+                                  .arg(i + 1)
+                                  .arg(text(band.shaftDepth), text(band.hubDepth))
+                                  .arg(h / 1000)
+                                  .arg(clearance / 1000.0);
+        QVERIFY2(clearance >= 200 && clearance <= 500, qPrintable(where));
+        QVERIFY2(clearance >= previousClearance, qPrintable(where + ", less than the band below"));
+        previousClearance = clearance;
+    }
+}
+
+void KeyTablesTest::lengthRangesEndOnStandardLengths() {
+    const QStringList series = keyLengthSeries();
+    int previousShortest = 0, previousLongest = 0;
+    for (std::size_t i = 0; i < sectionBands.size(); ++i) {
+        const QString range = text(sectionBands[i].lengthRange);
+        const QStringList ends = range.split(u'～');
+        QCOMPARE(ends.size(), 2);
+        const QString where = QString("band %1: %2").arg(i + 1).arg(range);
+        QVERIFY2(series.contains(ends[0]) && series.contains(ends[1]), qPrintable(where));
+        QVERIFY2(ends[0].toInt() >= previousShortest && ends[1].toInt() >= previousLongest,
+                 qPrintable(where + ", an end falls from the band below"));
+        previousShortest = ends[0].toInt();
+        previousLongest = ends[1].toInt();
     }
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/xvfb-session.sh
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 cmake --preset default
 cmake --build --preset default --target bench_lookup bench_startup startup_probe
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what building and running need, builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
-cmake --preset default
-cmake --build --preset default --target vantrel
-exec ./build/default/ui/vantrel
+bash tools/install-deps.sh program
+cmake --preset program
+cmake --build --preset program --target vantrel
+exec ./build/program/ui/vantrel

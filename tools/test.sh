@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen
 passed=0
 stage() { echo; echo "==== $*"; }

@@ -112,7 +112,8 @@ std::optional<float> readDiameter(std::string_view text) {
     double magnitude = 0.0;
     const char* first = number.data();
     const char* last = first + number.size();
-    const auto [end, error] = fast_float::from_chars(first, last, magnitude, fast_float::fixed);
+    const auto [end, error] =
+        fast_float::from_chars(first, last, magnitude, fast_float::chars_format::fixed);
     if (error != std::errc{} || end != last || !std::isfinite(magnitude)) {
         return std::nullopt; // too large for a double
     }

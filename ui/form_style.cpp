@@ -1,69 +1,60 @@
 #include "form_style.h"
 
-#include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 
 namespace {
-// Room a frame needs beside its caption in the common styles.
-constexpr int captionIndent = 16;
 
-// Fusion, Qt's own style and the default on Linux desktops without a platform theme, sets the
-// caption above the frame; the native styles of Windows and the classic one draw it on the line.
-bool captionOnFrameLine(const QGroupBox& box) {
-    return box.style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0;
-}
-
-// Whether every label, frame caption and button text of `form` fits its control in `font`.
-bool formTextsFit(const QWidget& form, const QFont& font) {
-    const QFontMetrics metrics(font);
-    for (const QLabel* label : form.findChildren<QLabel*>()) {
-        if (metrics.horizontalAdvance(label->text()) > label->contentsRect().width()) {
-            return false;
-        }
-    }
-    for (const QGroupBox* box : form.findChildren<QGroupBox*>()) {
-        if (metrics.horizontalAdvance(box->title()) + captionIndent > box->width()) {
-            return false;
-        }
-    }
-    const int buttonMargin = form.style()->pixelMetric(QStyle::PM_ButtonMargin);
-    for (const QPushButton* button : form.findChildren<QPushButton*>()) {
-        if (metrics.horizontalAdvance(button->text()) + 2 * buttonMargin > button->width()) {
-            return false;
-        }
-    }
-    return true;
+// Whether `style` draws the box's frame line through its caption, rather than below or above it:
+// read from the style's own geometry, whatever its name.
+bool drawsCaptionOnFrameLine(const QStyle& style, const QGroupBox& box) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.textAlignment = box.alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame =
+        style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &box);
+    const QRect caption =
+        style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    return frame.top() > caption.top() && frame.top() < caption.bottom();
 }
 
 } // namespace
 
-void usePlatformFontWhereItFits(QWidget& form) {
-    const QFont platformFont = QApplication::font(&form);
-    if (!QFontDatabase::hasFamily(form.font().family())) {
-        form.setFont(QFont()); // the form's own font is not installed: nothing better to take
-        return;
+QStringList formFontFamilies() {
+    return {
+        QStringLiteral("Noto Sans Mono CJK SC"), // Linux (Debian fonts-noto-cjk), installable anywhere
+        QStringLiteral("NSimSun"),               // Windows
+        QStringLiteral("SimSun"),                // Windows
+        QStringLiteral("WenQuanYi Zen Hei Mono"), // Linux (Debian fonts-wqy-zenhei)
+    };
+}
+
+void useFormFont(QWidget& form) {
+    // The form carries the first family already, so where it is installed nothing is laid out
+    // twice.
+    for (const QString& family : formFontFamilies()) {
+        if (QFontDatabase::hasFamily(family)) {
+            if (form.font().family() != family) {
+                QFont font = form.font();
+                font.setFamily(family);
+                form.setFont(font);
+            }
+            return;
+        }
     }
-    // A platform font without Chinese leaves every label's Chinese to a fallback font the form
-    // knows nothing of; measuring that would cost as much as loading both fonts. Such a font is
-    // not taken; a Chinese UI font (as on a Chinese Windows) is, where the texts fit it.
-    const bool coversChinese = QFontDatabase::writingSystems(QFontInfo(platformFont).family())
-                                   .contains(QFontDatabase::SimplifiedChinese);
-    if (coversChinese && formTextsFit(form, platformFont)) {
-        form.setFont(QFont()); // inherit the platform's font again
-    }
+    form.setFont(QFont()); // none of them: the platform's font
 }
 
 void keepCaptionsOnFrameLines(QWidget& form) {
     QStyle* classic = nullptr;
     for (QGroupBox* box : form.findChildren<QGroupBox*>()) {
-        if (captionOnFrameLine(*box)) {
+        if (drawsCaptionOnFrameLine(*box->style(), *box)) {
             continue;
         }
         if (!classic) {

@@ -1,6 +1,7 @@
 #include "form_vantrel.h"
 
 #include "form_style.h"
+#include "input_habits.h"
 #include "key_lookup.h"
 #include "reference_drawing.h"
 #include "ui_FormVantrel.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 QString fromUtf8(std::string_view text) {
@@ -17,13 +19,16 @@ QString fromUtf8(std::string_view text) {
 } // namespace
 
 FormVantrel::FormVantrel(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+    // A fixed-size window: minimise and close, but no maximise button.
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::FormVantrel>()) {
     // The drawing is compiled into this library; a static library's resources must be
     // registered by name before the form loads them.
     Q_INIT_RESOURCE(vantrel);
     ui->setupUi(this);
-    usePlatformFontWhereItFits(*this);
+    useFormFont(*this);
     keepCaptionsOnFrameLines(*this);
 
     // Indexed as vantrel::ResultField and vantrel::FitFrame enumerate them.
@@ -37,22 +42,31 @@ FormVantrel::FormVantrel(QWidget* parent)
         combo->setCompleter(nullptr);
         // The edit field inside is what a screen reader lands on; it says what the box holds.
         combo->lineEdit()->setAccessibleName(combo->accessibleName());
+        wheelOnlyWhenFocused(*combo);
     }
     ui->Combo1->setCurrentIndex(-1);
 
-    ui->Picture1->setPixmap(referenceDrawing());
+    showDrawing();
 
     connect(ui->Command显示, &QPushButton::clicked, this, [this] { vantrel::runLookup(*this); });
     // Ends the program at once: no window gets a chance to ask or to refuse.
     connect(ui->Command退出, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
+    for (QPushButton* button : {ui->Command显示, ui->Command退出}) {
+        pressOnEnter(*button);
+    }
 
+    // Typing replaces the start value rather than adding to it.
     ui->TD->setFocus();
+    ui->TD->selectAll();
 }
 
 FormVantrel::~FormVantrel() = default;
 
 void FormVantrel::showCentred() {
     create(); // where the platform knows the window frame, the frame is centred, not the client
+    // A screen of another pixel density gets the drawing at its own resolution.
+    connect(windowHandle(), &QWindow::screenChanged, this, &FormVantrel::showDrawing,
+            Qt::UniqueConnection);
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
@@ -80,5 +94,13 @@ void FormVantrel::setFitCaption(vantrel::FitFrame frame, std::string_view captio
 
 void FormVantrel::showMessage(std::string_view message) {
     QMessageBox box(QMessageBox::NoIcon, windowTitle(), fromUtf8(message), QMessageBox::Ok, this);
+    // A message offers nothing to minimise or maximise; where the platform lets the program say
+    // so, it has a title and a close button only.
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.exec();
+}
+
+void FormVantrel::showDrawing() {
+    ui->Picture1->setPixmap(referenceDrawing(devicePixelRatioF()));
 }

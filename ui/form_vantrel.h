@@ -32,6 +32,8 @@ public:
     void showMessage(std::string_view message) override;
 
 private:
+    void showDrawing();
+
     std::unique_ptr<Ui::FormVantrel> ui;
     std::array<QLineEdit*, vantrel::resultFieldCount> resultBoxes{};
     std::array<QGroupBox*, 2> fitFrames{};

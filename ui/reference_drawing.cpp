@@ -7,6 +7,8 @@
 namespace {
 
 const QString drawingPath = QStringLiteral(":/reference_drawing.bmp");
+const QString highResolutionPath = QStringLiteral(":/reference_drawing_2x.png");
+constexpr qreal highResolutionRatio = 2.0;
 
 // An uncompressed 24-bit bitmap is its rows of blue, green and red bytes, bottom row first,
 // each row padded to four bytes: taken as they stand from the program's memory (the resource
@@ -37,9 +39,31 @@ QImage fromUncompressedBitmap(QByteArrayView bytes) {
     return image;
 }
 
+// Drawn by the same generator at twice the size; read only where a screen needs it.
+QImage highResolutionImage(qreal devicePixelRatio) {
+    QImageReader reader(highResolutionPath, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return image;
+    }
+    const QSize logical = image.size() / highResolutionRatio;
+    if (!qFuzzyCompare(devicePixelRatio, highResolutionRatio)) {
+        image = image.scaled((QSizeF(logical) * devicePixelRatio).toSize(), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
 } // namespace
 
-QPixmap referenceDrawing() {
+QPixmap referenceDrawing(qreal devicePixelRatio) {
+    if (devicePixelRatio > 1.0) {
+        if (QImage image = highResolutionImage(devicePixelRatio); !image.isNull()) {
+            return QPixmap::fromImage(std::move(image));
+        }
+    }
     const QResource resource(drawingPath);
     QImage image;
     if (resource.compressionAlgorithm() == QResource::NoCompression) {

@@ -1,8 +1,9 @@
 // Draws the reference drawing shown at the left of the window (the keyway detail, the shaft
 // cross-section and the note on d-t and d+t1) and writes it as the uncompressed 24-bit bitmap
-// that the program embeds. Edit the drawing here, run this, and commit both.
+// that the program embeds, and again at twice the resolution, for high-density screens, as a
+// PNG. Edit the drawing here, run this, and commit all three.
 //
-// Usage: draw_reference OUTPUT.bmp
+// Usage: draw_reference OUTPUT.bmp OUTPUT_2x.png
 #include "bitmap_writer.h"
 
 #include <QGuiApplication>
@@ -31,10 +32,37 @@ QFont lettering(int pixelSize) {
     return font;
 }
 
+// Device pixels per drawing pixel: 1 for the bitmap, 2 for the high-resolution rendition.
+int renderScale = 1;
+
+// Where strokes are moved at scales above 1, and fills and lettering moved back (see render()).
+constexpr double strokeOffset = 0.5;
+
+// Fills and lettering are where the bitmap has them, at every scale.
+void undoStrokeOffset(QPainter& p) {
+    if (renderScale > 1) {
+        p.translate(-strokeOffset, -strokeOffset);
+    }
+}
+
+void fill(QPainter& p, int x, int y, int width, int height, const QColor& colour) {
+    p.save();
+    undoStrokeOffset(p);
+    p.fillRect(x, y, width, height, colour);
+    p.restore();
+}
+
+// One pixel of the drawing wide at every scale.
+QPen linePen() {
+    QPen pen(Qt::black, renderScale == 1 ? 0 : renderScale);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 // Line work is drawn aliased, so that every line falls on whole pixels; lettering is smoothed.
 void lineWork(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(Qt::black, 0));
+    p.setPen(linePen());
     p.setBrush(Qt::NoBrush);
 }
 
@@ -77,6 +105,7 @@ void dimension(QPainter& p, QPoint a, QPoint b) {
 
 void text(QPainter& p, QPointF baselineStart, const QString& s, int pixelSize = 13) {
     p.save();
+    undoStrokeOffset(p);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(lettering(pixelSize));
     p.drawText(baselineStart, s);
@@ -86,6 +115,7 @@ void text(QPainter& p, QPointF baselineStart, const QString& s, int pixelSize = 
 // Vertical lettering, read from bottom to top, centred on `centreRow`, its baseline at `column`.
 void verticalText(QPainter& p, int column, int centreRow, const QString& s, int pixelSize = 13) {
     p.save();
+    undoStrokeOffset(p);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QFont font = lettering(pixelSize);
     p.setFont(font);
@@ -137,13 +167,13 @@ void drawKeywayDetail(QPainter& p) {
 
     // The slot: its top edge drawn heavy, and carried on thin to the right as an extension
     // line; the second horizontal line carried on likewise.
-    p.fillRect(slotLeft, slotTop, slotRight - slotLeft + 1, 2, Qt::black);
+    fill(p, slotLeft, slotTop, slotRight - slotLeft + 1, 2, Qt::black);
     p.drawLine(slotRight, slotTop, 176, slotTop);
     p.drawLine(slotLeft, slotBottom, 176, slotBottom);
     p.drawLine(slotLeft, slotTop, slotLeft, slotBottom);
     p.drawLine(slotRight, slotTop, slotRight, slotBottom);
-    p.fillRect(slotLeft + 1, slotTop + 2, slotRight - slotLeft - 1, slotBottom - slotTop - 2,
-               Qt::white);
+    fill(p, slotLeft + 1, slotTop + 2, slotRight - slotLeft - 1, slotBottom - slotTop - 2,
+         Qt::white);
 
     // Corner radius r, with its leader to the slot's lower-left corner.
     text(p, QPointF(76, 52), "r");
@@ -174,8 +204,8 @@ void drawKeywayDetail(QPainter& p) {
 // Broken centre line: long dash, gap, short dash, gap.
 void centreLine(QPainter& p, QPoint from, QPoint to) {
     p.save();
-    QPen pen(Qt::black, 0);
-    pen.setDashPattern({12, 3, 2, 3});
+    QPen pen = linePen();
+    pen.setDashPattern({12, 3, 2, 3}); // in pen widths: drawing pixels at every scale
     p.setPen(pen);
     p.drawLine(from, to);
     p.restore();
@@ -205,7 +235,7 @@ void drawCrossSection(QPainter& p) {
 
     p.drawPath(hub);
     p.drawEllipse(QPointF(centre), radius, radius);
-    p.fillRect(key.left(), key.top(), key.width(), 1, Qt::black);
+    fill(p, key.left(), key.top(), key.width(), 1, Qt::black);
     p.drawRect(key.left(), key.top(), key.width() - 1, key.height() - 1);
 
     centreLine(p, QPoint(centre.x() - radius - 8, centre.y()),
@@ -266,12 +296,33 @@ void drawNote(QPainter& p) {
     }
 }
 
+// The whole drawing, `scale` device pixels to a drawing pixel.
+QImage render(int scale) {
+    renderScale = scale;
+    QImage image(imageWidth * scale, imageHeight * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.scale(scale, scale);
+    // An aliased one-pixel line at row y fills row y, below the mathematical line; a wider
+    // stroke is centred on it. Moving the strokes half a drawing pixel keeps them on the rows
+    // they fill in the bitmap.
+    if (scale > 1) {
+        p.translate(strokeOffset, strokeOffset);
+    }
+    lineWork(p);
+    drawKeywayDetail(p);
+    drawCrossSection(p);
+    drawNote(p);
+    p.end();
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_reference OUTPUT.bmp\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: draw_reference OUTPUT.bmp OUTPUT_2x.png\n");
         return 2;
     }
     if (QFontInfo(lettering(13)).family() != letteringFamily) {
@@ -279,17 +330,15 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        lineWork(p);
-        drawKeywayDetail(p);
-        drawCrossSection(p);
-        drawNote(p);
-    }
-    if (!writeBitmap24(image, argv[1])) {
+    const QImage bitmap = render(1);
+    if (!writeBitmap24(bitmap, argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    const QImage highResolution = render(2);
+    // PNG's own compression keeps the rendition small; it is read only on high-density screens.
+    if (!highResolution.convertToFormat(QImage::Format_RGB888).save(argv[2], "png", 0)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs the README's two commands in a fresh minimal chroot of a Debian release, as on a new
+# machine of that release: first the program's command (only what building and running need is
+# installed, and the window must start), then the test command. So a release's breakage shows
+# before a user meets it. Needs root: debootstrap, mount and chroot.
+#
+# Usage: tools/test-in-chroot.sh RELEASE     (bookworm, trixie, ...)
+# The chroot is made under /var/tmp and removed afterwards; the work tree is copied in as it is,
+# uncommitted changes included. VANTREL_DEBIAN_MIRROR chooses the mirror.
+set -euo pipefail
+
+release=${1:?usage: tools/test-in-chroot.sh RELEASE}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "making and entering a chroot needs root" >&2
+    exit 1
+fi
+bash tools/install-deps.sh chroot
+
+root=$(mktemp -d "/var/tmp/vantrel-$release.XXXXXX")
+cleanup() {
+    for mount_point in dev proc sys; do
+        if mountpoint -q "$root/$mount_point"; then
+            umount -R "$root/$mount_point" || umount -R -l "$root/$mount_point" || true
+        fi
+    done
+    # Never remove a tree that still has something mounted in it.
+    if grep -q " $root/" /proc/mounts; then
+        echo "left $root in place: something is still mounted in it" >&2
+    else
+        rm -rf --one-file-system "$root"
+    fi
+}
+trap cleanup EXIT
+
+echo "==== a fresh $release chroot in $root"
+debootstrap --variant=minbase "$release" "$root" \
+    "${VANTREL_DEBIAN_MIRROR:-http://deb.debian.org/debian}" >"$root.debootstrap.log" 2>&1 || {
+    tail -n 30 "$root.debootstrap.log"
+    exit 1
+}
+rm -f "$root.debootstrap.log"
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --rbind /dev "$root/dev"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+mkdir -p "$root/work/vantrel"
+git ls-files -z --cached --others --exclude-standard |
+    tar --null -cf - -T - | tar -xf - -C "$root/work/vantrel"
+
+run_in_chroot() {
+    chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" /bin/bash -c "cd /work/vantrel && $1"
+}
+
+echo "==== $release: the program's command, with only what building and running need"
+run_in_chroot '
+    QT_QPA_PLATFORM=offscreen bash tools/start.sh </dev/null &
+    pid=$!
+    # start.sh ends by becoming the program: wait for that, then let the window run a moment.
+    while kill -0 "$pid" 2>/dev/null && [ "$(cat /proc/$pid/comm 2>/dev/null)" != vantrel ]; do
+        sleep 1
+    done
+    sleep 3
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" || true
+        echo "the program did not build or did not keep running" >&2
+        exit 1
+    fi
+    kill "$pid"
+    echo "the program built and ran"
+'
+
+echo "==== $release: the test command"
+run_in_chroot 'bash tools/test.sh'

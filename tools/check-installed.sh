@@ -3,11 +3,19 @@
 # "Vantrel" appears, 489 × 440 and centred, and a click on 显示 fills the key section box.
 # Usage: tools/check-installed.sh PROGRAM SCREENSHOT.png
 set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 PROGRAM SCREENSHOT.png" >&2
+    exit 2
+fi
+# Resolved before changing to the repo root, so paths relative to the caller hold.
+case $1 in
+*/*) program=$(realpath -m "$1") ;;
+*) program=$(command -v "$1" || echo "$1") ;; # a bare name is looked up on PATH
+esac
+output=$(realpath -m "$2")
 cd "$(dirname "$0")/.."
 source tools/xvfb-session.sh
-
-program=$1
-output=$2
 
 start_display
 start_program "$program"

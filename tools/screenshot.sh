@@ -3,16 +3,18 @@
 # With --display it first clicks 显示, so the results show too.
 # Usage: tools/screenshot.sh [--display] [program] [output.png]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/xvfb-session.sh
 
 click=false
 if [ "${1:-}" = --display ]; then
     click=true
     shift
 fi
-program=${1:-build/default/ui/vantrel}
-output=${2:-build/screenshot.png}
+# Paths given are taken from where the script is run; defaults from the repo root.
+repo=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath -m "${1:-$repo/build/default/ui/vantrel}")
+output=$(realpath -m "${2:-$repo/build/screenshot.png}")
+cd "$repo"
+source tools/xvfb-session.sh
 
 start_display
 start_program "$program"

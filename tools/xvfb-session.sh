@@ -1,29 +1,50 @@
-# Shared by the screenshot and installed-program scripts: a virtual 1024×768 X display with the
-# program on it. Source this file, then call start_display and start_program.
+# Shared by the screenshot and installed-program scripts: a virtual 1024×768 X display of our
+# own with the program on it. Source this file, then call start_display and start_program.
 
-# Starts Xvfb on $display (default :97) and waits until it answers.
+# Starts a new Xvfb on a display number that no other server holds (Xvfb picks it and reports
+# it through -displayfd), so a server already running is never mistaken for ours.
 start_display() {
-    display=${display:-:${VANTREL_DISPLAY:-97}}
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     xvfb_pid=$!
     trap 'kill ${program_pid:-} "$xvfb_pid" 2>/dev/null || true' EXIT
     for _ in $(seq 100); do
-        DISPLAY=$display xdpyinfo >/dev/null 2>&1 && return 0
+        if [ -s "$number_file" ]; then
+            display=:$(head -n 1 "$number_file")
+            rm -f "$number_file"
+            DISPLAY=$display xdpyinfo >/dev/null 2>&1 && return 0
+            echo "Xvfb reported $display but does not answer there" >&2
+            return 1
+        fi
+        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            break
+        fi
         sleep 0.1
     done
-    echo "Xvfb did not start on $display" >&2
+    rm -f "$number_file"
+    echo "Xvfb did not start" >&2
     return 1
 }
 
 # Starts the program given as $1 on the display and sets $window to its window's id once the
 # window titled "Vantrel" is shown and painted.
 start_program() {
+    if [ ! -x "$1" ]; then
+        echo "no program to run at $1" >&2
+        return 1
+    fi
     DISPLAY=$display QT_QPA_PLATFORM=xcb "$1" &
     program_pid=$!
+    # timeout exits 124 when nothing appears; keep going so the reason is printed.
     window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' |
-        head -n 1)
+        head -n 1) || true
     if [ -z "$window" ]; then
-        echo "no window titled Vantrel appeared" >&2
+        if kill -0 "$program_pid" 2>/dev/null; then
+            echo "no window titled Vantrel appeared within 20 s" >&2
+        else
+            echo "the program ended before its window appeared" >&2
+        fi
         return 1
     fi
     sleep 1 # let the first paint finish

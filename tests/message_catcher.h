@@ -15,6 +15,8 @@ struct CaughtMessage {
     QList<QMessageBox::StandardButton> buttons;
     bool modal = false;
     QWidget* parent = nullptr;
+    QStringList buttonTexts; // as shown, mnemonics included
+    Qt::WindowFlags flags;
 };
 
 class MessageCatcher : public QObject {
@@ -33,11 +35,17 @@ private:
         if (!box || !box->isVisible()) {
             return;
         }
-        CaughtMessage message{box->windowTitle(), box->text(),        box->icon(), {},
-                              box->isModal(),     box->parentWidget()};
+        CaughtMessage message;
+        message.title = box->windowTitle();
+        message.text = box->text();
+        message.icon = box->icon();
+        message.modal = box->isModal();
+        message.parent = box->parentWidget();
         for (QAbstractButton* button : box->buttons()) {
             message.buttons << box->standardButton(button);
+            message.buttonTexts << button->text();
         }
+        message.flags = box->windowFlags();
         caught << message;
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             QTest::mouseClick(ok, Qt::LeftButton);

@@ -1,16 +1,21 @@
 // The main window driven as a user drives it: real clicks and keys on the controls, found by
 // their object names.
+#include "form_style.h"
 #include "form_vantrel.h"
 #include "message_catcher.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QtTest>
 
@@ -77,6 +82,16 @@ private:
         td->clear();
         typeText(td, text);
     }
+    // Runs the program's event loop, as main() does, until something ends it; a loop still
+    // running after 5 s is ended with -2. The application's own loop, not a QEventLoop: only
+    // its end clears the "quit" state, so that later dialogs in this process still run.
+    static int exitCodeOfEventLoop() {
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
+        timeout.start(5000);
+        return QCoreApplication::exec();
+    }
     void enterConnection(const QString& text) {
         auto* clj = control<QComboBox>("Clj");
         clj->lineEdit()->clear();
@@ -109,6 +124,21 @@ private slots:
     void everyBoxIsNamedForAScreenReader_data();
     void everyBoxIsNamedForAScreenReader();
     void screenReaderTellsEveryValueApart();
+
+    void enterOnFocusedDisplayPressesIt_data();
+    void enterOnFocusedDisplayPressesIt();
+    void returnOnFocusedExitEndsTheEventLoop();
+    void enterInABoxPressesNoButton_data();
+    void enterInABoxPressesNoButton();
+    void typingAtStartReplacesTheDiameter();
+    void wheelTurnsAComboOnlyWithFocus_data();
+    void wheelTurnsAComboOnlyWithFocus();
+    void windowOffersMinimiseAndCloseOnly();
+    void messageOffersCloseOnly();
+
+    void framesHoldTheirControlsInEveryStyle_data();
+    void framesHoldTheirControlsInEveryStyle();
+    void formFontIsTheFirstInstalledFamily();
 };
 
 void FormVantrelTest::init() {
@@ -343,7 +373,10 @@ void FormVantrelTest::refusalsShowOneMessageAndChangeNothing_data() {
                                 << "tight" << type;
     QTest::newRow("empty type") << "100"
                                 << "" << type;
-    QTest::newRow("100000 digits") << QString(100000, '9') << "一般键联接" << range;
+    // The box keeps the first 32,767 characters of them (its default cap), which the lookup
+    // refuses all the same; the lookup's own tests read the whole run.
+    QTest::newRow("100000 digits, capped by the box")
+        << QString(100000, '9') << "一般键联接" << range;
     QTest::newRow("control characters in type") << "100" << QString("一般\x01\t键联接") << type;
     QTest::newRow("right-to-left type") << "100" << QString::fromUtf8("\u202e接联键般一") << type;
     QTest::newRow("astral-plane type") << "100" << QString::fromUtf8("𠀀𝔸😀") << type;
@@ -360,7 +393,9 @@ void FormVantrelTest::refusalsShowOneMessageAndChangeNothing() {
     clickDisplay();
     const QStringList before = results();
 
-    control<QLineEdit>("TD")->setText(diameter);
+    auto* td = control<QLineEdit>("TD");
+    td->setText(diameter);
+    QCOMPARE(td->text(), diameter.left(td->maxLength()));
     control<QComboBox>("Clj")->setEditText(connection);
     MessageCatcher messages;
     clickDisplay();
@@ -424,16 +459,9 @@ void FormVantrelTest::resultBoxesRefuseTyping() {
 
 void FormVantrelTest::exitEndsTheEventLoop() {
     clickDisplay();
-    QEventLoop loop;
-    bool timedOut = false;
     QTimer::singleShot(0, this,
                        [this] { QTest::mouseClick(control("Command退出"), Qt::LeftButton); });
-    QTimer::singleShot(5000, &loop, [&] {
-        timedOut = true;
-        loop.exit(1);
-    });
-    QCOMPARE(loop.exec(), 0);
-    QVERIFY(!timedOut);
+    QCOMPARE(exitCodeOfEventLoop(), 0);
 }
 
 void FormVantrelTest::drawingShownUnscaled() {
@@ -575,6 +603,192 @@ void FormVantrelTest::screenReaderTellsEveryValueApart() {
     };
     walk(QAccessible::queryAccessibleInterface(form.get()));
     QVERIFY2(names.size() >= 15, qPrintable(names.join(", ")));
+}
+
+void FormVantrelTest::enterOnFocusedDisplayPressesIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space, as before") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+}
+
+void FormVantrelTest::enterOnFocusedDisplayPressesIt() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    auto* display = control<QPushButton>("Command显示");
+    QSignalSpy clicks(display, &QPushButton::clicked);
+    display->setFocus();
+    QTest::keyClick(display, Qt::Key(key), modifiers);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(control<QLineEdit>("TJ")->text(), QString("14×9"));
+    // Pressed by its key, it still is no default button.
+    QVERIFY(!display->isDefault());
+}
+
+void FormVantrelTest::returnOnFocusedExitEndsTheEventLoop() {
+    auto* exit = control<QPushButton>("Command退出");
+    exit->setFocus();
+    QTimer::singleShot(0, this, [exit] { QTest::keyClick(exit, Qt::Key_Return); });
+    QCOMPARE(exitCodeOfEventLoop(), 0);
+}
+
+void FormVantrelTest::enterInABoxPressesNoButton_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+
+    for (const char* box : {"TD", "Clj", "Combo1", "TJ"}) {
+        QTest::addRow("Return in %s", box) << QString::fromUtf8(box) << int(Qt::Key_Return);
+        QTest::addRow("Enter in %s", box) << QString::fromUtf8(box) << int(Qt::Key_Enter);
+    }
+}
+
+void FormVantrelTest::enterInABoxPressesNoButton() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+
+    QWidget* target = control(box);
+    if (auto* combo = qobject_cast<QComboBox*>(target)) {
+        target = combo->lineEdit();
+    }
+    QSignalSpy displayClicks(control<QPushButton>("Command显示"), &QPushButton::clicked);
+    QSignalSpy exitClicks(control<QPushButton>("Command退出"), &QPushButton::clicked);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QTest::qWait(20);
+    QCOMPARE(displayClicks.size(), 0);
+    QCOMPARE(exitClicks.size(), 0);
+    QCOMPARE(control<QLineEdit>("TJ")->text(), QString());
+}
+
+void FormVantrelTest::typingAtStartReplacesTheDiameter() {
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* td = control<QLineEdit>("TD");
+    QCOMPARE(QApplication::focusWidget(), td);
+    QCOMPARE(td->selectedText(), QString("50"));
+    typeText(td, "30");
+    QCOMPARE(td->text(), QString("30"));
+}
+
+void FormVantrelTest::wheelTurnsAComboOnlyWithFocus_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("indexAfterAFocusedNotch");
+
+    QTest::newRow("Clj") << "Clj" << 2;       // from 一般键联接 to 较紧键联接
+    QTest::newRow("Combo1") << "Combo1" << 0; // from nothing to the first length
+}
+
+void FormVantrelTest::wheelTurnsAComboOnlyWithFocus() {
+    QFETCH(QString, combo);
+    QFETCH(int, indexAfterAFocusedNotch);
+
+    auto* box = control<QComboBox>(combo);
+    const int start = box->currentIndex();
+    // One notch towards the user.
+    // Sent to the box, where the edit field under the pointer passes a real one on.
+    auto notch = [box] {
+        const QPointF at = QRectF(box->rect()).center();
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &wheel);
+    };
+
+    control("TD")->setFocus();
+    notch();
+    QCOMPARE(box->currentIndex(), start);
+    QCOMPARE(QApplication::focusWidget(), control("TD"));
+
+    box->setFocus();
+    notch();
+    QCOMPARE(box->currentIndex(), indexAfterAFocusedNotch);
+}
+
+void FormVantrelTest::windowOffersMinimiseAndCloseOnly() {
+    const Qt::WindowFlags flags = form->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags.testFlag(Qt::WindowCustomizeHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+void FormVantrelTest::messageOffersCloseOnly() {
+    enterDiameter("1000");
+    MessageCatcher messages;
+    clickDisplay();
+    QCOMPARE(messages.caught.size(), 1);
+    const Qt::WindowFlags flags = messages.caught.front().flags;
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    // Without the customize hint the platform's defaults choose the buttons, not these flags.
+    QVERIFY(flags.testFlag(Qt::WindowCustomizeHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+void FormVantrelTest::framesHoldTheirControlsInEveryStyle_data() {
+    QTest::addColumn<QString>("style");
+    for (const QString& style : QStyleFactory::keys()) {
+        QTest::newRow(qPrintable(style)) << style;
+    }
+}
+
+void FormVantrelTest::framesHoldTheirControlsInEveryStyle() {
+    QFETCH(QString, style);
+
+    const QString before = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+    form.reset();
+    QApplication::setStyle(style);
+    form = std::make_unique<FormVantrel>();
+    form->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    // Whatever the style: a frame's line runs above every control inside it, and its caption
+    // lies inside the frame, clear of every control. Fusion, left alone, would run its line at
+    // the caption's foot, through the first row of controls.
+    for (const QGroupBox* box : form->findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxFrame, box);
+        const QRect caption = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, box);
+        QVERIFY2(box->rect().contains(caption), qPrintable(box->objectName()));
+        for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(child->geometry().top() > frame.top(),
+                     qPrintable(QString("%1: line at %2 px, %3 at %4 px")
+                                    .arg(box->objectName())
+                                    .arg(frame.top())
+                                    .arg(child->objectName())
+                                    .arg(child->geometry().top())));
+            // The caption's last row (below the lettering) may touch a control's first one.
+            QVERIFY2(!child->geometry().intersects(caption.adjusted(0, 0, 0, -1)),
+                     qPrintable(box->objectName() + " caption under " + child->objectName()));
+        }
+    }
+}
+
+void FormVantrelTest::formFontIsTheFirstInstalledFamily() {
+    // A run with some fonts hidden names the family it expects.
+    QString expected = qEnvironmentVariable("VANTREL_EXPECTED_FORM_FONT");
+    if (expected.isEmpty()) {
+        expected = QFontInfo(QApplication::font()).family();
+        for (const QString& family : formFontFamilies()) {
+            if (QFontDatabase::hasFamily(family)) {
+                expected = family;
+                break;
+            }
+        }
+    }
+    QCOMPARE(QFontInfo(form->font()).family(), expected);
+    QCOMPARE(QFontInfo(control("Label1")->font()).family(), expected);
+    QCOMPARE(form->font().pointSize(), 9);
 }
 
 QTEST_MAIN(FormVantrelTest)

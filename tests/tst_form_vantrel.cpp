@@ -708,7 +708,7 @@ void FormVantrelTest::wheelTurnsAComboOnlyWithFocus() {
 void FormVantrelTest::windowOffersMinimiseAndCloseOnly() {
     const Qt::WindowFlags flags = form->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
-    QVERIFY(flags.testFlag(Qt::WindowCustomizeHint));
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -722,7 +722,7 @@ void FormVantrelTest::messageOffersCloseOnly() {
     const Qt::WindowFlags flags = messages.caught.front().flags;
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     // Without the customize hint the platform's defaults choose the buttons, not these flags.
-    QVERIFY(flags.testFlag(Qt::WindowCustomizeHint));
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));

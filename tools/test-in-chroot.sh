@@ -57,9 +57,10 @@ run_in_chroot() {
 
 echo "==== $release: the program's command, with only what building and running need"
 run_in_chroot '
-    QT_QPA_PLATFORM=offscreen bash tools/start.sh </dev/null &
+    # exec all the way down: start.sh ends by becoming the program, so $pid is the program
+    # once built. Wait for that, then let the window run a moment.
+    (export QT_QPA_PLATFORM=offscreen; exec bash tools/start.sh </dev/null) &
     pid=$!
-    # start.sh ends by becoming the program: wait for that, then let the window run a moment.
     while kill -0 "$pid" 2>/dev/null && [ "$(cat /proc/$pid/comm 2>/dev/null)" != vantrel ]; do
         sleep 1
     done

@@ -5,6 +5,9 @@ install(TARGETS vantrel
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     BUNDLE DESTINATION .)
 install(FILES resources/vantrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Software centres list the program from its AppStream metadata, named after its id.
+install(FILES resources/vantrel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME invalid.vantrel.vantrel.metainfo.xml)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrel)
@@ -22,5 +25,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # Library dependencies come from what the program links. Qt's platform plugins are loaded at
 # run time rather than linked, and the window's font is a file, so those two are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+# Either font has the metrics the form was laid out for.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk | fonts-wqy-zenhei")
 include(CPack)

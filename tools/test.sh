@@ -3,9 +3,12 @@
 #   1. the test suite, built with warnings as errors;
 #   2. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the lookup fuzzed for a bounded time (VANTREL_FUZZ_SECONDS, default 30);
-#   4. the Debian package, and the packaged program on a virtual screen. The package is
-#      unpacked into the build folder and checked there; in CI (CI set), where the machine is
-#      disposable, it is installed with apt-get and the installed program is checked.
+#   4. the lookup core alone, built with clang against LLVM's libc++ (as on macOS), its tests
+#      that need no Qt run there;
+#   5. the Debian package, its desktop entry and AppStream metadata, and the packaged program
+#      on a virtual screen. The package is unpacked into the build folder and checked there; in
+#      CI (CI set), where the machine is disposable, it is also installed with apt-get and the
+#      installed program is checked.
 # Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,19 +45,28 @@ fi
 grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec))' "$log"
 passed=$((passed + 1))
 
+stage "the lookup core with clang and libc++"
+cmake --preset libcxx
+cmake --build --preset libcxx
+ctest --preset libcxx
+passed=$((passed + 1))
+
 stage "Debian package and the packaged program"
+rm -f build/ci/vantrel_*.deb
 (cd build/ci && cpack)
 package=$(ls build/ci/vantrel_*.deb)
 dpkg-deb --info "$package" | grep -E '^ (Package|Version|Depends):'
-desktop-file-validate resources/vantrel.desktop
+rm -rf build/ci/package-root
+dpkg-deb -x "$package" build/ci/package-root
+desktop-file-validate build/ci/package-root/usr/share/applications/vantrel.desktop
+# The metadata as installed, with the desktop entry it names.
+appstreamcli validate-tree --no-net build/ci/package-root
 if [ -n "${CI:-}" ]; then
     as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "./$package"
     program=$(command -v vantrel)
 else
-    rm -rf build/ci/package-root
-    dpkg-deb -x "$package" build/ci/package-root
     program=build/ci/package-root/usr/bin/vantrel
 fi
 bash tools/check-installed.sh "$program" build/ci/installed-program.png

@@ -2,6 +2,7 @@
 // window of the same size and title with one line of Chinese), and as soon as the window's
 // first paint has finished prints the monotonic clock in nanoseconds and ends at once.
 #include "form_vantrel.h"
+#include "toolkit_texts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     const bool form = std::strcmp(argv[1], "form") == 0;
     QApplication app(argc, argv);
     if (form) {
+        useChineseToolkitTexts(app); // as the program starts
         auto* window = new FormVantrel;
         FirstPaintWatcher watcher(window);
         window->showCentred();

@@ -52,13 +52,15 @@ git ls-files -z --cached --others --exclude-standard |
 
 run_in_chroot() {
     chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" /bin/bash -c "cd /work/vantrel && $1"
+        HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" /bin/bash -c "cd /work/vantrel || exit 1
+$1"
 }
 
 echo "==== $release: the program's command, with only what building and running need"
 run_in_chroot '
     # exec all the way down: start.sh ends by becoming the program, so $pid is the program
-    # once built. Wait for that, then let the window run a moment.
+    # once built (the script is not part of an && list, which would be forked as a whole).
+    # Wait for that, then let the window run a moment.
     (export QT_QPA_PLATFORM=offscreen; exec bash tools/start.sh </dev/null) &
     pid=$!
     while kill -0 "$pid" 2>/dev/null && [ "$(cat /proc/$pid/comm 2>/dev/null)" != vantrel ]; do

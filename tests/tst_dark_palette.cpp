@@ -36,8 +36,7 @@ double luminance(const QColor& c) {
     auto channel = [](double v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 double contrast(const QColor& a, const QColor& b) {
@@ -143,9 +142,10 @@ void DarkPaletteTest::pinnedColoursHoldInEveryGroup_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("group");
     const std::pair<const char*, QPalette::ColorGroup> groups[] = {
-        {"active", QPalette::Active},
+        {"active",   QPalette::Active  },
         {"inactive", QPalette::Inactive},
-        {"disabled", QPalette::Disabled}};
+        {"disabled", QPalette::Disabled}
+    };
     for (const char* name : {"TJ", "T毂t1x", "Tdr", "Combo1", "Clj"}) {
         for (const auto& [groupName, group] : groups) {
             QTest::addRow("%s %s", name, groupName) << QString::fromUtf8(name) << int(group);

@@ -610,7 +610,8 @@ void FormVantrelTest::enterOnFocusedDisplayPressesIt_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
 
     QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Enter on the keypad")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
     QTest::newRow("Space, as before") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
 }
 

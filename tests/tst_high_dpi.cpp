@@ -48,7 +48,7 @@ private slots:
     void drawingIsRenderedForTheScreen();
 
 private:
-    QImage shownDrawing() const; // the picture box's inner area, in device pixels
+    QImage shownDrawing() const;    // the picture box's inner area, in device pixels
     QImage drawingAtRatio1() const; // what ratio 1 shows in that area
 
     std::unique_ptr<FormVantrel> form;
@@ -71,7 +71,9 @@ QImage HighDpiTest::shownDrawing() const {
 }
 
 QImage HighDpiTest::drawingAtRatio1() const {
-    return QImage(":/reference_drawing.bmp").copy(0, 0, 213, 421).convertToFormat(QImage::Format_RGB32);
+    return QImage(":/reference_drawing.bmp")
+        .copy(0, 0, 213, 421)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 void HighDpiTest::drawingKeepsItsPlaceAndSize() {
@@ -95,12 +97,10 @@ void HighDpiTest::drawingIsRenderedForTheScreen() {
     // Seen from arm's length it is the same drawing...
     const double fromRatio1 = meanGreyDifference(halved(shown), ratio1);
     // ...but not the ratio-1 bitmap blown up, either pixel for pixel or smoothly.
-    const double fromBlocky =
-        meanGreyDifference(shown, ratio1.scaled(426, 842, Qt::IgnoreAspectRatio,
-                                                Qt::FastTransformation));
-    const double fromSmooth =
-        meanGreyDifference(shown, ratio1.scaled(426, 842, Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation));
+    const double fromBlocky = meanGreyDifference(
+        shown, ratio1.scaled(426, 842, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const double fromSmooth = meanGreyDifference(
+        shown, ratio1.scaled(426, 842, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     qInfo("mean grey difference: halved from ratio 1 %.4f; from ratio 1 scaled up: %.4f pixel "
           "for pixel, %.4f smoothly",
           fromRatio1, fromBlocky, fromSmooth);

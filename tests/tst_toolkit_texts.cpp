@@ -109,8 +109,7 @@ void ToolkitTextsTest::contextMenusAreChinese_data() {
     QTest::newRow("result box TJ (read-only)") << "TJ" << QStringList{"复制", "全选"} << 2;
     QTest::newRow("diameter TD") << "TD" << QStringList{"剪切", "复制", "粘贴", "删除", "全选"}
                                  << 7;
-    QTest::newRow("edit field of Clj") << "Clj" << QStringList{"剪切", "复制", "粘贴", "全选"}
-                                       << 7;
+    QTest::newRow("edit field of Clj") << "Clj" << QStringList{"剪切", "复制", "粘贴", "全选"} << 7;
 }
 
 void ToolkitTextsTest::contextMenusAreChinese() {

@@ -28,9 +28,10 @@ bool drawsCaptionOnFrameLine(const QStyle& style, const QGroupBox& box) {
 
 QStringList formFontFamilies() {
     return {
-        QStringLiteral("Noto Sans Mono CJK SC"), // Linux (Debian fonts-noto-cjk), installable anywhere
-        QStringLiteral("NSimSun"),               // Windows
-        QStringLiteral("SimSun"),                // Windows
+        QStringLiteral(
+            "Noto Sans Mono CJK SC"), // Linux (Debian fonts-noto-cjk), installable anywhere
+        QStringLiteral("NSimSun"),    // Windows
+        QStringLiteral("SimSun"),     // Windows
         QStringLiteral("WenQuanYi Zen Hei Mono"), // Linux (Debian fonts-wqy-zenhei)
     };
 }

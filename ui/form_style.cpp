@@ -27,13 +27,10 @@ bool drawsCaptionOnFrameLine(const QStyle& style, const QGroupBox& box) {
 } // namespace
 
 QStringList formFontFamilies() {
-    return {
-        QStringLiteral(
-            "Noto Sans Mono CJK SC"), // Linux (Debian fonts-noto-cjk), installable anywhere
-        QStringLiteral("NSimSun"),    // Windows
-        QStringLiteral("SimSun"),     // Windows
-        QStringLiteral("WenQuanYi Zen Hei Mono"), // Linux (Debian fonts-wqy-zenhei)
-    };
+    // Noto Sans Mono CJK SC: Debian fonts-noto-cjk, installable anywhere. NSimSun and SimSun:
+    // Windows. WenQuanYi Zen Hei Mono: Debian fonts-wqy-zenhei.
+    return {QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("NSimSun"),
+            QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei Mono")};
 }
 
 void useFormFont(QWidget& form) {

@@ -1,4 +1,7 @@
-// The embedded reference drawing: its file format, and line work where the drawing needs it.
+// The embedded reference drawing: its file format, line work where the drawing needs it, and
+// the pixmap the window shows at each device pixel ratio.
+#include "reference_drawing.h"
+
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -48,6 +51,8 @@ private slots:
     void lineWork();
     void shaftCircle_data();
     void shaftCircle();
+    void pixmapForTheScreen_data();
+    void pixmapForTheScreen();
 };
 
 void ReferenceDrawingTest::initTestCase() {
@@ -177,5 +182,42 @@ void ReferenceDrawingTest::shaftCircle() {
     }
 }
 
-QTEST_GUILESS_MAIN(ReferenceDrawingTest)
+void ReferenceDrawingTest::pixmapForTheScreen_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("devicePixels");
+
+    QTest::newRow("ratio 1: the bitmap itself") << 1.0 << QSize(216, 426);
+    QTest::newRow("ratio 1.25") << 1.25 << QSize(270, 533);
+    QTest::newRow("ratio 1.5") << 1.5 << QSize(324, 639);
+    QTest::newRow("ratio 2: the second rendition") << 2.0 << QSize(432, 852);
+    QTest::newRow("ratio 3") << 3.0 << QSize(648, 1278);
+}
+
+void ReferenceDrawingTest::pixmapForTheScreen() {
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, devicePixels);
+
+    const QPixmap pixmap = referenceDrawing(ratio);
+    QCOMPARE(pixmap.size(), devicePixels);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    const QImage shown = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    if (ratio == 1.0) {
+        // Read the quick way, it is exactly what the general image reader makes of the file.
+        QVERIFY(shown == image.convertToFormat(QImage::Format_RGB32));
+        return;
+    }
+    // Brought down to ratio 1, it is the same drawing: the same white margin and nearly the
+    // same grey everywhere (line work lands a fraction of a pixel apart).
+    const QImage down = shown.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double difference = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            difference += std::abs(qGray(down.pixel(x, y)) - qGray(image.pixel(x, y)));
+        }
+    }
+    difference /= 255.0 * image.width() * image.height();
+    QVERIFY2(difference < 0.06, qPrintable(QString::number(difference)));
+}
+
+QTEST_MAIN(ReferenceDrawingTest)
 #include "tst_reference_drawing.moc"

@@ -204,6 +204,11 @@ void ReferenceDrawingTest::pixmapForTheScreen() {
     if (ratio == 1.0) {
         // Read the quick way, it is exactly what the general image reader makes of the file.
         QVERIFY(shown == image.convertToFormat(QImage::Format_RGB32));
+        // The bitmap's pages are let go once read; read again (a window moved back from a
+        // high-DPI screen), they give the same drawing.
+        const QImage again =
+            referenceDrawing(ratio).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(again == shown);
         return;
     }
     // Brought down to ratio 1, it is the same drawing: the same white margin and nearly the

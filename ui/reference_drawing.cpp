@@ -4,6 +4,11 @@
 #include <QResource>
 #include <QtEndian>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString drawingPath = QStringLiteral(":/reference_drawing.bmp");
@@ -39,6 +44,20 @@ QImage fromUncompressedBitmap(QByteArrayView bytes) {
     return image;
 }
 
+// Once the image is made, the bitmap's bytes are not read again: let the pages that hold them
+// go from the program's resident memory rather than keep them beside the converted copy.
+// They stay in the file the program was loaded from, should anything read them again.
+void releaseResidentPages([[maybe_unused]] const uchar* data, [[maybe_unused]] qsizetype size) {
+#ifdef Q_OS_LINUX
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const quintptr begin = (reinterpret_cast<quintptr>(data) + page - 1) & ~(page - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(data) + quintptr(size)) & ~(page - 1);
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    }
+#endif
+}
+
 // Drawn by the same generator at twice the size; read only where a screen needs it.
 QImage highResolutionImage(qreal devicePixelRatio) {
     QImageReader reader(highResolutionPath, "png");
@@ -69,6 +88,9 @@ QPixmap referenceDrawing(qreal devicePixelRatio) {
     if (resource.compressionAlgorithm() == QResource::NoCompression) {
         image = fromUncompressedBitmap(
             QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size()));
+        if (!image.isNull()) {
+            releaseResidentPages(resource.data(), resource.size());
+        }
     }
     if (image.isNull()) {
         // Any other bitmap: read as a bitmap, without asking every image plugin about it.

@@ -1,22 +1,12 @@
 // The window on a screen of more than one device pixel per logical pixel. CTest runs this test
 // at the ratios of common laptop and 4K screens (QT_SCALE_FACTOR 1.25, 1.5 and 2).
 #include "form_vantrel.h"
+#include "image_difference.h"
 
 #include <QLabel>
 #include <QtTest>
 
 namespace {
-
-// Mean absolute difference of two equally sized images' grey levels, 0 (same) to 1.
-double meanGreyDifference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-        }
-    }
-    return sum / (255.0 * a.width() * a.height());
-}
 
 // Each 2 × 2 block of `image` averaged into one pixel.
 QImage halved(const QImage& image) {

@@ -1,5 +1,6 @@
 // The embedded reference drawing: its file format, line work where the drawing needs it, and
 // the pixmap the window shows at each device pixel ratio.
+#include "image_difference.h"
 #include "reference_drawing.h"
 
 #include <QFile>
@@ -211,16 +212,10 @@ void ReferenceDrawingTest::pixmapForTheScreen() {
         QVERIFY(again == shown);
         return;
     }
-    // Brought down to ratio 1, it is the same drawing: the same white margin and nearly the
-    // same grey everywhere (line work lands a fraction of a pixel apart).
+    // Brought down to ratio 1, it is the same drawing: nearly the same grey everywhere (line
+    // work lands a fraction of a pixel apart).
     const QImage down = shown.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    double difference = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            difference += std::abs(qGray(down.pixel(x, y)) - qGray(image.pixel(x, y)));
-        }
-    }
-    difference /= 255.0 * image.width() * image.height();
+    const double difference = meanGreyDifference(down, image);
     QVERIFY2(difference < 0.06, qPrintable(QString::number(difference)));
 }
 

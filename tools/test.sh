@@ -17,18 +17,17 @@ bash tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen
 passed=0
 stage() { echo; echo "==== $*"; }
+# A stage that configures, builds and tests one preset: tested_preset PRESET TITLE
+tested_preset() {
+    stage "$2"
+    cmake --preset "$1"
+    cmake --build --preset "$1"
+    ctest --preset "$1"
+    passed=$((passed + 1))
+}
 
-stage "tests"
-cmake --preset ci
-cmake --build --preset ci
-ctest --preset ci
-passed=$((passed + 1))
-
-stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan
-passed=$((passed + 1))
+tested_preset ci "tests"
+tested_preset asan "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 
 stage "fuzzing the lookup"
 cmake --preset fuzz
@@ -45,11 +44,7 @@ fi
 grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec))' "$log"
 passed=$((passed + 1))
 
-stage "the lookup core with clang and libc++"
-cmake --preset libcxx
-cmake --build --preset libcxx
-ctest --preset libcxx
-passed=$((passed + 1))
+tested_preset libcxx "the lookup core with clang and libc++"
 
 stage "Debian package and the packaged program"
 rm -f build/ci/vantrel_*.deb

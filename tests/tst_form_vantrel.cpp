@@ -3,6 +3,7 @@
 #include "form_style.h"
 #include "form_vantrel.h"
 #include "message_catcher.h"
+#include "named_control.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -62,11 +63,7 @@ private:
     std::unique_ptr<FormVantrel> form;
 
     template <typename T = QWidget> T* control(const QString& name) const {
-        T* found = form->findChild<T*>(name);
-        if (!found) {
-            qFatal("no control named %s", qPrintable(name));
-        }
-        return found;
+        return namedControl<T>(*form, name);
     }
     // Everything the lookup can change, as name=text.
     QStringList results() const {
@@ -119,6 +116,7 @@ private slots:
     void exitEndsTheEventLoop();
 
     void drawingShownUnscaled();
+    void focusOnTheDrawingShowsAroundIt();
     void noTextIsClipped();
     void fitCaptionsAreHeard();
     void everyBoxIsNamedForAScreenReader_data();
@@ -288,10 +286,23 @@ void FormVantrelTest::lists() {
 }
 
 void FormVantrelTest::colours() {
-    // What the style really paints, read off a grab of the inside of each box.
+    // What the style really paints, read off a grab of the inside of each box: its commonest
+    // colour, wherever the text happens to fall.
     auto paintedBase = [](QWidget* w) {
         const QImage image = w->grab().toImage();
-        return image.pixelColor(image.width() - 25, image.height() / 2);
+        QHash<QRgb, int> counts;
+        for (int y = 3; y < image.height() - 3; ++y) {
+            for (int x = 3; x < image.width() - 3; ++x) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+        QRgb commonest = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(commonest)) {
+                commonest = it.key();
+            }
+        }
+        return QColor::fromRgba(commonest);
     };
     const QColor pink(255, 192, 192), green(192, 255, 192);
     for (const QString& name : resultBoxNames + QStringList{"Combo1"}) {
@@ -462,6 +473,23 @@ void FormVantrelTest::exitEndsTheEventLoop() {
     QTimer::singleShot(0, this,
                        [this] { QTest::mouseClick(control("Command退出"), Qt::LeftButton); });
     QCOMPARE(exitCodeOfEventLoop(), 0);
+}
+
+void FormVantrelTest::focusOnTheDrawingShowsAroundIt() {
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* picture = control<QLabel>("Picture1");
+    const QImage unfocused = picture->grab().toImage();
+    // Tabbed onto from the button before it, as a keyboard user reaches it.
+    auto* exit = control("Command退出");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Tab);
+    QVERIFY(picture->hasFocus());
+    const QImage focused = picture->grab().toImage();
+    // The mark: the style's focus rectangle, on the box's border.
+    QVERIFY2(focused != unfocused, "no focus mark around the drawing");
+    // The drawing itself, inside the border, stays as it is.
+    const QRect inner = picture->contentsRect();
+    QCOMPARE(focused.copy(inner), unfocused.copy(inner));
 }
 
 void FormVantrelTest::drawingShownUnscaled() {

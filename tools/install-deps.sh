@@ -4,38 +4,57 @@
 # versions (clang and its runtimes), the release's default is taken, so the names hold on every
 # release.
 #
-# Usage: tools/install-deps.sh [program|test|chroot]
+# Usage: tools/install-deps.sh [program|test|chroot|windows|font]
 #   program (the default)  building and running the program
 #   test                   the above, and everything the test command uses
 #   chroot                 making a fresh Debian chroot for the release checks
+#   windows                cross-building the Windows program and testing it under Wine
+#   font                   remaking the embedded font
 set -euo pipefail
 
 program_packages=(
     g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libfast-float-dev
     # the toolkit's own texts in Chinese, embedded into the program when it is built
     qt6-translations-l10n
-    # the program: Qt's platform plugins and a font with the window's Chinese text
-    qt6-qpa-plugins fonts-noto-cjk
+    # the program: Qt's platform plugins (its font is compiled in)
+    qt6-qpa-plugins
 )
 test_packages=(
     "${program_packages[@]}"
-    # tests and benchmarks; another Chinese font for the window's fallback check
-    libbenchmark-dev locales-all fonts-wqy-zenhei
+    # tests and benchmarks; the full Noto CJK face (the startup floor's) and another Chinese font
+    # for the fallback check
+    libbenchmark-dev locales-all fonts-noto-cjk fonts-wqy-zenhei
     # screenshots and the installed-program check: a virtual X display, capture and input
     xvfb xauth x11-utils imagemagick xdotool
+    # native Wayland: a compositor to run the window under, and Qt's Wayland platform
+    weston qt6-wayland
     # sanitizer and fuzzing builds, and the core built against LLVM's standard library
     clang libclang-rt-dev libc++-dev libc++abi-dev
     # the Debian package and its metadata
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream lintian
 )
 chroot_packages=(debootstrap)
+# remaking the embedded font from Noto Sans Mono CJK SC (tools/make-font-subset.py)
+font_packages=(fonts-noto-cjk python3-fonttools qt6-l10n-tools qt6-translations-l10n)
+windows_packages=(
+    cmake ninja-build
+    # the host's Qt: its tools (moc, uic, rcc) and Chinese translation build the Windows one;
+    # dpkg-dev fetches and unpacks Debian's qtbase source, perl runs its header sync
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev perl libfast-float-dev
+    # the cross compiler and resource compiler, the installer and the portable zip
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip python3
+    # the tests and the artefacts run under Wine on a virtual X screen, with a window manager
+    wine wine64 xvfb xauth x11-utils xdotool imagemagick openbox
+)
 
 case "${1:-program}" in
 program) packages=("${program_packages[@]}") ;;
 test) packages=("${test_packages[@]}") ;;
 chroot) packages=("${chroot_packages[@]}") ;;
+windows) packages=("${windows_packages[@]}") ;;
+font) packages=("${font_packages[@]}") ;;
 *)
-    echo "usage: $0 [program|test|chroot]" >&2
+    echo "usage: $0 [program|test|chroot|windows|font]" >&2
     exit 2
     ;;
 esac

@@ -5,8 +5,8 @@
 #   3. the lookup fuzzed for a bounded time (VANTREL_FUZZ_SECONDS, default 30);
 #   4. the lookup core alone, built with clang against LLVM's libc++ (as on macOS), its tests
 #      that need no Qt run there;
-#   5. the Debian package, its desktop entry and AppStream metadata, and the packaged program
-#      on a virtual screen. The package is unpacked into the build folder and checked there; in
+#   5. the Debian package (lintian), its desktop entry and AppStream metadata, its --help and
+#      --version, and the packaged program on a virtual screen. The package is unpacked into the build folder and checked there; in
 #      CI (CI set), where the machine is disposable, it is also installed with apt-get and the
 #      installed program is checked.
 # Stops at the first failure.
@@ -53,9 +53,24 @@ package=$(ls build/ci/vantrel_*.deb)
 dpkg-deb --info "$package" | grep -E '^ (Package|Version|Depends):'
 rm -rf build/ci/package-root
 dpkg-deb -x "$package" build/ci/package-root
+# No error and no warning from Debian's package checker, pedantic tags shown too.
+lintian --pedantic --fail-on error,warning "$package"
 desktop-file-validate build/ci/package-root/usr/share/applications/vantrel.desktop
-# The metadata as installed, with the desktop entry it names.
-appstreamcli validate-tree --no-net build/ci/package-root
+# The metadata as installed, with the desktop entry it names: pedantic, no error and no warning
+# (what is left are notes, "I:").
+appstream_report=$(appstreamcli validate-tree --pedantic --no-net build/ci/package-root)
+echo "$appstream_report"
+if grep -qE '^ *[EW]:' <<<"$appstream_report"; then
+    echo "the AppStream metadata has errors or warnings" >&2
+    exit 1
+fi
+# It answers on the terminal without opening a window (no display is given).
+(unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+    build/ci/package-root/usr/bin/vantrel --version | grep -qx "vantrel $(bash tools/project-version.sh)"
+    build/ci/package-root/usr/bin/vantrel --help | grep -q -- '--version') || {
+    echo "vantrel --version or --help did not answer on the terminal" >&2
+    exit 1
+}
 if [ -n "${CI:-}" ]; then
     as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)

@@ -1,7 +1,13 @@
 #include "form_style.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegion>
+#include <QResource>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
@@ -24,13 +30,80 @@ bool drawsCaptionOnFrameLine(const QStyle& style, const QGroupBox& box) {
     return frame.top() > caption.top() && frame.top() < caption.bottom();
 }
 
+class FocusMark final : public QObject {
+public:
+    explicit FocusMark(QWidget& widget) : QObject(&widget), widget(widget) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &widget || event->type() != QEvent::Paint || !widget.hasFocus()) {
+            return false;
+        }
+        // The widget paints itself first; the mark goes on top.
+        static_cast<QObject&>(widget).event(event);
+        QPainter painter(&widget);
+        // Some styles tint the inside of the rectangle too (Fusion): only the border is drawn on.
+        painter.setClipRegion(QRegion(widget.rect()) - QRegion(widget.contentsRect()));
+        QStyleOptionFocusRect option;
+        option.initFrom(&widget);
+        option.backgroundColor = widget.palette().color(widget.backgroundRole());
+        // On the widget's outer edge: over its border, clear of what it shows.
+        option.rect = widget.rect();
+        widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+        return true;
+    }
+
+private:
+    QWidget& widget;
+};
+
 } // namespace
 
+void paintBoxInThePalette(QLineEdit& box) {
+    const QColor base = box.palette().color(QPalette::Base);
+    // Every style paints a box light under a light palette; only a dark one can be ignored.
+    if (base.lightness() >= 128) {
+        return;
+    }
+    const QImage drawn = box.grab().toImage();
+    if (drawn.pixelColor(drawn.width() * 3 / 4, drawn.height() / 2) == base) {
+        return;
+    }
+    // Windows' own style paints the box white unless its colour is the box's own: make it so.
+    QPalette own = box.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        own.setColor(group, QPalette::Base, own.color(group, QPalette::Base));
+    }
+    box.setPalette(own);
+}
+
+void markFocusAround(QWidget& widget) {
+    widget.installEventFilter(new FocusMark(widget));
+}
+
+QString embeddedFontFamily() {
+    return QStringLiteral("Vantrel Noto Sans Mono CJK SC");
+}
+
+void registerEmbeddedFont() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(vantrel);
+        // Stored uncompressed, the font is read where it lies in the program, not copied.
+        const QResource font(QStringLiteral(":/fonts/VantrelNotoSansMonoCJKsc-Regular.otf"));
+        return font.isValid() &&
+               QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                   reinterpret_cast<const char*>(font.data()), qsizetype(font.size()))) >= 0;
+    }();
+    Q_UNUSED(registered);
+}
+
 QStringList formFontFamilies() {
-    // Noto Sans Mono CJK SC: Debian fonts-noto-cjk, installable anywhere. NSimSun and SimSun:
-    // Windows. WenQuanYi Zen Hei Mono: Debian fonts-wqy-zenhei.
-    return {QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("NSimSun"),
-            QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei Mono")};
+    // The program's own subset of Noto Sans Mono CJK SC first; then the full face (Debian
+    // fonts-noto-cjk), NSimSun and SimSun (Windows), WenQuanYi Zen Hei Mono (Debian
+    // fonts-wqy-zenhei), should the embedded one ever fail to load.
+    return {embeddedFontFamily(), QStringLiteral("Noto Sans Mono CJK SC"),
+            QStringLiteral("NSimSun"), QStringLiteral("SimSun"),
+            QStringLiteral("WenQuanYi Zen Hei Mono")};
 }
 
 void useFormFont(QWidget& form) {

@@ -3,10 +3,13 @@
 #include "form_style.h"
 #include "input_habits.h"
 #include "key_lookup.h"
+#include "own_title_bar.h"
 #include "reference_drawing.h"
 #include "ui_FormVantrel.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -27,9 +30,11 @@ FormVantrel::FormVantrel(QWidget* parent)
     // The drawing is compiled into this library; a static library's resources must be
     // registered by name before the form loads them.
     Q_INIT_RESOURCE(vantrel);
+    registerEmbeddedFont();
     ui->setupUi(this);
     useFormFont(*this);
     keepCaptionsOnFrameLines(*this);
+    paintBoxInThePalette(*ui->TD);
 
     // Indexed as vantrel::ResultField and vantrel::FitFrame enumerate them.
     resultBoxes = {ui->TJ,    ui->TJL,   ui->T轴s,  ui->T轴x,   ui->T毂s,   ui->T毂x, ui->T轴t,
@@ -47,6 +52,7 @@ FormVantrel::FormVantrel(QWidget* parent)
     ui->Combo1->setCurrentIndex(-1);
 
     showDrawing();
+    markFocusAround(*ui->Picture1);
 
     connect(ui->Command显示, &QPushButton::clicked, this, [this] { vantrel::runLookup(*this); });
     // Ends the program at once: no window gets a chance to ask or to refuse.
@@ -58,19 +64,52 @@ FormVantrel::FormVantrel(QWidget* parent)
     // Typing replaces the start value rather than adding to it.
     ui->TD->setFocus();
     ui->TD->selectAll();
+
+    if (usesOwnTitleBar()) {
+        addOwnTitleBar(*this);
+    }
 }
 
 FormVantrel::~FormVantrel() = default;
 
 void FormVantrel::showCentred() {
-    create(); // where the platform knows the window frame, the frame is centred, not the client
+    create();
     // A screen of another pixel density gets the drawing at its own resolution.
     connect(windowHandle(), &QWindow::screenChanged, this, &FormVantrel::showDrawing,
             Qt::UniqueConnection);
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
+    // Where the compositor places windows (Wayland), it places this one too.
+    if (onWayland()) {
+        show();
+        return;
+    }
+    // On the screen the user is looking at: the one under the pointer.
+    if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos())) {
+        windowHandle()->setScreen(pointed);
+    }
+    centreFrame();
     show();
+    // A window manager's frame is known only once it has framed the window: centre the whole
+    // window again then, title bar included.
+    if (frameGeometry() == geometry()) {
+        installEventFilter(this);
+    }
+}
+
+void FormVantrel::centreFrame() {
+    QRect frame = frameGeometry();
+    frame.moveCenter(windowHandle()->screen()->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+bool FormVantrel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                            event->type() == QEvent::Expose || event->type() == QEvent::Paint)) {
+        if (frameGeometry() != geometry()) {
+            removeEventFilter(this);
+            centreFrame();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::string FormVantrel::diameterText() const {
@@ -98,6 +137,9 @@ void FormVantrel::showMessage(std::string_view message) {
     // so, it has a title and a close button only.
     box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (usesOwnTitleBar()) {
+        addOwnTitleBar(box);
+    }
     box.exec();
 }
 

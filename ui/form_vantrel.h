@@ -22,7 +22,8 @@ public:
     explicit FormVantrel(QWidget* parent = nullptr);
     ~FormVantrel() override;
 
-    // Shows the window centred on the screen that holds it, whatever the window manager does.
+    // Shows the window, title bar included, centred on the screen under the pointer, whatever
+    // the window manager does; under Wayland, where the compositor places it.
     void showCentred();
 
     std::string diameterText() const override;
@@ -31,8 +32,12 @@ public:
     void setFitCaption(vantrel::FitFrame frame, std::string_view caption) override;
     void showMessage(std::string_view message) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showDrawing();
+    void centreFrame();
 
     std::unique_ptr<Ui::FormVantrel> ui;
     std::array<QLineEdit*, vantrel::resultFieldCount> resultBoxes{};

@@ -4,15 +4,7 @@
 #include <QFile>
 #include <QImage>
 
-namespace {
-void put16(QByteArray& out, quint16 value) {
-    out.append(char(value & 0xff)).append(char(value >> 8));
-}
-void put32(QByteArray& out, quint32 value) {
-    put16(out, quint16(value & 0xffff));
-    put16(out, quint16(value >> 16));
-}
-} // namespace
+#include "little_endian.h"
 
 bool writeBitmap24(const QImage& image, const QString& path) {
     const int rowBytes = (image.width() * 3 + 3) / 4 * 4;

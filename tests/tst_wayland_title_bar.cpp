@@ -1,0 +1,167 @@
+// The window and its message under a real Wayland compositor (run by run-under-weston.sh): no
+// decoration of the toolkit's, whose maximise and resize kill a fixed-size window, but a title
+// bar of the program's own with the title in full, only the buttons each window asks for, and
+// nothing on it that maximises or resizes.
+#include "form_vantrel.h"
+#include "named_control.h"
+#include "toolkit_texts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+QStringList buttonNames(const QWidget& bar) {
+    QStringList names;
+    for (const QToolButton* button : bar.findChildren<QToolButton*>()) {
+        names << button->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// The title as the bar shows it: all of it, not cut short.
+void verifyTitleInFull(const QWidget& bar, const QString& title) {
+    const auto* label = bar.findChild<QLabel*>(QStringLiteral("ownTitle"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), title);
+    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(title),
+             qPrintable(QStringLiteral("title %1 px wide in %2 px")
+                            .arg(label->fontMetrics().horizontalAdvance(title))
+                            .arg(label->width())));
+}
+
+} // namespace
+
+class WaylandTitleBarTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FormVantrel> form;
+
+    template <typename T = QWidget> T* control(const QString& name) const {
+        return namedControl<T>(*form, name);
+    }
+
+    // Clicks 显示 with the given diameter; `whileShown` runs on the message box, if one comes.
+    void display(const QString& diameter, const std::function<void(QMessageBox&)>& whileShown) {
+        auto* td = control<QLineEdit>(QStringLiteral("TD"));
+        td->setFocus();
+        td->selectAll();
+        QTest::keyClicks(td, diameter);
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && !shown && box->windowHandle() &&
+                box->windowHandle()->isExposed()) {
+                shown = true;
+                whileShown(*box);
+                if (box->isVisible()) {
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        poll.start();
+        QTest::mouseClick(control(QStringLiteral("Command显示")), Qt::LeftButton);
+    }
+
+private slots:
+    // As the program starts: the toolkit's texts in Chinese.
+    void initTestCase() { useChineseToolkitTexts(*QCoreApplication::instance()); }
+    void init() {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        form = std::make_unique<FormVantrel>();
+        form->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void windowHasItsOwnBarAndNoDecoration() {
+        QVERIFY(form->windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+        const auto* bar = control(QStringLiteral("ownTitleBar"));
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(bar->width(), form->width());
+        verifyTitleInFull(*bar, QStringLiteral("Vantrel"));
+        QCOMPARE(buttonNames(*bar), (QStringList{"ownClose", "ownMinimise"}));
+        // Below the bar, the form as it is everywhere: 489 × 440, the drawing at its top-left.
+        QCOMPARE(form->size(), QSize(489, 440 + bar->height()));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QCOMPARE(control(QStringLiteral("Picture1"))->pos(), QPoint(0, bar->height()));
+    }
+
+    void doubleClickOnTheBarChangesNothing() {
+        const QSize before = form->size();
+        auto* bar = control(QStringLiteral("ownTitleBar"));
+        QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 3, bar->height() / 2));
+        QTest::qWait(300);
+        QCOMPARE(form->windowHandle()->windowStates(), Qt::WindowNoState);
+        QCOMPARE(form->size(), before);
+        QVERIFY(form->isVisible());
+    }
+
+    void typingAndDisplayWorkAsElsewhere() {
+        display(QStringLiteral("50"), [](QMessageBox&) { QFAIL("no message for 50"); });
+        QCOMPARE(control<QLineEdit>(QStringLiteral("TJ"))->text(), QStringLiteral("14×9"));
+        // Tab moves on from the diameter in the form's order, as under X11 (the window's own focus:
+        // whether the compositor has given it the keyboard yet is the compositor's affair).
+        control(QStringLiteral("TD"))->setFocus();
+        QTest::keyClick(control(QStringLiteral("TD")), Qt::Key_Tab);
+        QCOMPARE(form->focusWidget(), control(QStringLiteral("TJ")));
+        // Enter on the focused 显示 presses it.
+        control<QLineEdit>(QStringLiteral("TD"))->setText(QStringLiteral("100"));
+        control(QStringLiteral("Command显示"))->setFocus();
+        QTest::keyClick(control(QStringLiteral("Command显示")), Qt::Key_Return);
+        QCOMPARE(control<QLineEdit>(QStringLiteral("TJ"))->text(), QStringLiteral("28×16"));
+    }
+
+    void messageHasItsOwnBarWithCloseOnly() {
+        bool checked = false;
+        display(QStringLiteral("600"), [&](QMessageBox& box) {
+            QVERIFY(box.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+            const auto* bar = box.findChild<QWidget*>(QStringLiteral("ownTitleBar"));
+            QVERIFY(bar);
+            verifyTitleInFull(*bar, QStringLiteral("Vantrel"));
+            QCOMPARE(buttonNames(*bar), QStringList{"ownClose"});
+            // The message and its button lie below the bar.
+            const auto* ok = box.button(QMessageBox::Ok);
+            QVERIFY(ok->mapTo(&box, QPoint(0, 0)).y() >= bar->height());
+            QCOMPARE(ok->text(), QStringLiteral("确定"));
+            checked = true;
+        });
+        QVERIFY(checked);
+    }
+
+    void closingTheMessageFromItsBarReturnsToTheWindow() {
+        bool closedByBar = false;
+        display(QStringLiteral("600"), [&](QMessageBox& box) {
+            auto* bar = box.findChild<QWidget*>(QStringLiteral("ownTitleBar"));
+            QVERIFY(bar);
+            QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(10, bar->height() / 2));
+            QVERIFY(box.isVisible()); // a double-click neither closes nor grows it
+            auto* close = bar->findChild<QToolButton*>(QStringLiteral("ownClose"));
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+            QTRY_VERIFY(!box.isVisible());
+            closedByBar = true;
+        });
+        QVERIFY(closedByBar);
+        // The run went on after the message, and the window takes input again.
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        display(QStringLiteral("8"), [](QMessageBox&) { QFAIL("no message for 8"); });
+        QCOMPARE(control<QLineEdit>(QStringLiteral("TJ"))->text(), QStringLiteral("2×2"));
+    }
+};
+
+QTEST_MAIN(WaylandTitleBarTest)
+#include "tst_wayland_title_bar.moc"

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the Windows program on a Debian machine: installs what it needs, builds Qt static for
+# 64-bit Windows from Debian's source of the host's Qt version (cached, see windows/build-qt.sh),
+# then the program, Release, static and stripped, and leaves in dist/windows/:
+#   vantrel.exe
+#   vantrel-VERSION-windows-x64.zip        the portable program, with its licences and read-me
+#   vantrel-VERSION-windows-x64-setup.exe  the installer (per user, no administrator rights)
+#
+# Usage: tools/build-windows.sh [test]
+#   test  also runs the test suites under Wine (CTest, on a virtual X screen), then checks the
+#         installer and the portable zip end to end in a fresh Wine prefix
+#         (windows/test-under-wine.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$(pwd)
+
+case "${1:-}" in
+"" | test) ;;
+*)
+    echo "usage: $0 [test]" >&2
+    exit 2
+    ;;
+esac
+
+bash tools/install-deps.sh windows
+qt=$(bash windows/build-qt.sh | tail -n 1)
+
+# fast_float is header-only and the same for every target: the host's copy, staged beside the
+# Windows Qt so that the cross build finds it there and never looks into the host's /usr/include.
+if [ ! -f "$qt/lib/cmake/FastFloat/FastFloatConfig.cmake" ]; then
+    mkdir -p "$qt/include" "$qt/lib/cmake"
+    cp -r /usr/include/fast_float "$qt/include/"
+    cp -r "$(dirname "$(dpkg -L libfast-float-dev | grep -m1 'FastFloatConfig.cmake$')")" "$qt/lib/cmake/"
+fi
+
+export VANTREL_WINDOWS_QT=$qt
+cmake --preset windows
+cmake --build --preset windows
+
+version=$(bash tools/project-version.sh)
+dist=$source_dir/dist/windows
+stage=$dist/stage
+rm -rf "$dist"
+mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/vantrel.exe" build/windows/ui/vantrel.exe
+cp "$stage/vantrel.exe" "$dist/vantrel.exe"
+
+# Texts for Windows' Notepad: UTF-8 with a byte-order mark, CRLF line ends.
+windows_text() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
+windows_text LICENSE >"$stage/LICENSE.txt"
+windows_text windows/说明.txt >"$stage/说明.txt"
+python3 windows/third-party-notices.py "$qt/qtbase-source" "$stage/THIRD-PARTY.txt"
+
+# The portable zip: one folder, as unpacked anywhere.
+portable=vantrel-$version-windows-x64
+mkdir -p "$dist/$portable"
+cp "$stage"/{vantrel.exe,LICENSE.txt,THIRD-PARTY.txt,说明.txt} "$dist/$portable/"
+(cd "$dist" && zip -q -r -X "$portable.zip" "$portable")
+rm -rf "${dist:?}/$portable"
+
+# The installer.
+cp resources/icons/vantrel.ico "$stage/"
+size_kb=$(du -k --apparent-size -c "$stage"/{vantrel.exe,LICENSE.txt,THIRD-PARTY.txt,说明.txt} |
+    tail -n 1 | cut -f 1)
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DSIZE_KB="$size_kb" \
+    -DOUTFILE="$dist/$portable-setup.exe" windows/installer.nsi
+rm -rf "$stage"
+ls -l "$dist"
+
+if [ "${1:-}" = test ]; then
+    bash windows/test-under-wine.sh
+fi

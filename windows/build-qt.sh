@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds Qt's base module static for 64-bit Windows with mingw-w64, from Debian's own source
+# package of the host's Qt version, with only what the program uses. The result is cached
+# outside the checkout, keyed by Qt version and options, so that a second run takes a moment.
+# Prints the prefix of the built Qt on its last line.
+#
+# Usage: windows/build-qt.sh      (run by tools/build-windows.sh, which installs what it needs)
+# VANTREL_CACHE chooses the cache folder (default: ~/.cache/vantrel).
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# The host's Qt: its tools (moc, rcc, uic) build the Windows one, so the versions must match.
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+
+qt_options=(
+    -xplatform win32-g++ -qt-host-path /usr
+    -static -static-runtime -release
+    -nomake examples -nomake tests
+    # everything bundled: nothing to find on the build machine, nothing to deploy beside the exe
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion -no-libjpeg
+    -no-dbus -no-opengl -no-icu
+    -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-xml
+    -no-feature-concurrent -no-feature-tabletevent -no-feature-direct2d
+    # Qt 6.4's DirectWrite 3 font engine does not link with mingw-w64's headers
+    -no-feature-directwrite3
+)
+key=$(printf '%s\n' "$version" "${qt_options[@]}" "$(cat "$toolchain")" | sha256sum | cut -c1-12)
+cache=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
+upstream=${version%%+*} # 6.4.2+dfsg-10 -> 6.4.2
+upstream=${upstream%%-*}
+prefix=$cache/qt-$upstream-windows-static-$key
+
+if [ -f "$prefix/.complete" ]; then
+    echo "static Qt $version for Windows: cached in $prefix" >&2
+    echo "$prefix"
+    exit 0
+fi
+
+# Debian's source of the same version; a deb-src entry is added beside the machine's own
+# entries when it has none.
+source_root=$cache/qt-source-$version
+if [ ! -d "$source_root/src" ]; then
+    if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        echo "adding deb-src entries beside the machine's package sources" >&2
+        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+            sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+                "${as_root[@]}" tee /etc/apt/sources.list.d/vantrel-deb-src.sources >/dev/null
+        else
+            grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+                sed 's/^deb /deb-src /' |
+                "${as_root[@]}" tee /etc/apt/sources.list.d/vantrel-deb-src.list >/dev/null
+        fi
+        "${as_root[@]}" apt-get update -qq
+    fi
+    rm -rf "$source_root"
+    mkdir -p "$source_root/download"
+    (cd "$source_root/download" && apt-get source -qq "qt6-base=$version" >/dev/null)
+    mv "$source_root"/download/qt6-base-*/ "$source_root/src"
+    rm -rf "$source_root/download"
+fi
+
+build=$cache/qt-build-$upstream-$key
+rm -rf "$build" "$prefix"
+mkdir -p "$build"
+cd "$build"
+echo "configuring static Qt $version for Windows in $build" >&2
+"$source_root/src/configure" -prefix "$prefix" "${qt_options[@]}" \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH_CMAKE_DIR="$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6$')")" \
+    >configure.log 2>&1 || {
+    tail -n 40 configure.log >&2
+    exit 1
+}
+echo "building static Qt (about 40 CPU-minutes)" >&2
+cmake --build . --parallel >build.log 2>&1 || {
+    grep -E 'error|Error' build.log | head -n 40 >&2
+    exit 1
+}
+cmake --install . >install.log 2>&1
+cd /
+rm -rf "$build"
+# The licence notices of what Qt bundles are read from its source.
+ln -s "$source_root/src" "$prefix/qtbase-source"
+touch "$prefix/.complete"
+echo "$prefix"

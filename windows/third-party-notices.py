@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes THIRD-PARTY.txt for the Windows build: the licence of each third-party part that the
+static exe carries, with its full text. Parts of Qt's own sources come from their
+qt_attribution.json files in Debian's qtbase source.
+
+Usage: third-party-notices.py QTBASE_SOURCE OUTPUT
+"""
+import json
+import pathlib
+import sys
+
+# Qt's bundled libraries that the Windows build does not carry: other platforms, or turned off.
+NOT_CARRIED = {"android", "gradle", "wasm", "xcb", "libjpeg", "libpsl", "VulkanMemoryAllocator",
+               "forkfd", "dbus-ifaces"}
+
+
+def attributions(source: pathlib.Path):
+    for path in sorted((source / "src" / "3rdparty").glob("*/qt_attribution.json")):
+        if path.parent.name in NOT_CARRIED:
+            continue
+        entries = json.loads(path.read_text(encoding="utf-8"), strict=False)
+        for entry in entries if isinstance(entries, list) else [entries]:
+            yield path.parent, entry
+
+
+def section(title: str, body: str) -> str:
+    return f"{'=' * 78}\n{title}\n{'=' * 78}\n\n{body.strip()}\n\n"
+
+
+def main() -> None:
+    source, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    common = pathlib.Path("/usr/share/common-licenses")
+    out = ["Vantrel 所含第三方组件的许可证 / Licences of the third-party parts of Vantrel\n\n"]
+    out.append(section(
+        "Qt 6 (qtbase), statically linked: GNU Lesser General Public License v3",
+        "Copyright (C) The Qt Company Ltd. and other contributors.\n"
+        "Qt is used under the LGPL-3.0. The program's source is public (MIT), and\n"
+        "tools/build-windows.sh rebuilds this exe against any Qt, modified or not.\n\n"
+        + (common / "LGPL-3").read_text(encoding="utf-8")
+        + "\n\n" + (common / "GPL-3").read_text(encoding="utf-8")))
+    out.append(section(
+        "Qt's Simplified Chinese translation (qtbase_zh_CN.qm), embedded",
+        "Copyright (C) The Qt Company Ltd. and the Qt translators.\n"
+        "GPL-3.0 with the Qt Company GPL Exception 1.0 (the full GPL-3.0 text is above)."))
+    out.append(section(
+        "fast_float, compiled in: MIT License",
+        "Copyright (c) 2020-2023 Daniel Lemire and the fast_float contributors\n\n"
+        + (pathlib.Path(__file__).parent.parent / "LICENSE").read_text(encoding="utf-8")
+        .split("\n", 3)[3]))
+    font_licence = pathlib.Path(__file__).parent.parent / "resources" / "fonts" / "OFL.txt"
+    if font_licence.exists():
+        out.append(section(
+            "Noto Sans Mono CJK SC (a subset), embedded: SIL Open Font License 1.1",
+            font_licence.read_text(encoding="utf-8")))
+    for folder, entry in attributions(source):
+        licence_file = entry.get("LicenseFile")
+        text = (folder / licence_file).read_text(encoding="utf-8", errors="replace") \
+            if licence_file and (folder / licence_file).exists() else ""
+        out.append(section(
+            f"{entry.get('Name', folder.name)}, in Qt: {entry.get('License', '')}",
+            f"{entry.get('Copyright', '')}\n\n{text}"))
+    # Windows' Notepad reads UTF-8 with CRLF line ends best.
+    output.write_text("".join(out).replace("\r\n", "\n").replace("\n", "\r\n"),
+                      encoding="utf-8-sig")
+
+
+if __name__ == "__main__":
+    main()

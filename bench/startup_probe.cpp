@@ -1,7 +1,9 @@
 // Started by bench_startup: shows either the program's window or the toolkit's floor (a plain
 // window of the same size and title with one line of Chinese), and as soon as the window's
-// first paint has finished prints the monotonic clock in nanoseconds and ends at once.
+// first paint has finished prints the monotonic clock in nanoseconds and ends at once. On
+// Windows it prints the process's peak working set in bytes after it, as Windows counts it.
 #include "form_vantrel.h"
+#include "preferred_platform.h"
 #include "toolkit_texts.h"
 
 #include <QApplication>
@@ -13,6 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+#endif
 
 namespace {
 
@@ -29,9 +37,18 @@ protected:
             // Runs once the paint and the flush to the screen that follows it are done.
             QTimer::singleShot(0, [] {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("%lld\n",
+                std::printf("%lld",
                             static_cast<long long>(
                                 std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+#ifdef _WIN32
+                PROCESS_MEMORY_COUNTERS counters{};
+                counters.cb = sizeof counters;
+                if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+                    std::printf(" %llu",
+                                static_cast<unsigned long long>(counters.PeakWorkingSetSize));
+                }
+#endif
+                std::printf("\n");
                 std::fflush(stdout);
                 std::_Exit(0);
             });
@@ -64,6 +81,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const bool form = std::strcmp(argv[1], "form") == 0;
+    choosePreferredPlatform(); // both sides, as the program starts
     QApplication app(argc, argv);
     if (form) {
         useChineseToolkitTexts(app); // as the program starts

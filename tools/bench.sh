@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints their figures: one lookup run, and the window's startup
 # time and peak memory against the toolkit's floor on a virtual X display.
-# Usage: tools/bench.sh [ROUNDS]   (startup rounds per side, default 30)
+# Usage: tools/bench.sh [ROUNDS]           (startup rounds per side, default 30)
+#        tools/bench.sh windows [ROUNDS]   the Windows build's sizes, and its startup under Wine
+#                                          against the floor (default 20 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = windows ]; then
+    bash tools/build-windows.sh
+    exec bash windows/bench-under-wine.sh "${2:-20}"
+fi
 source tools/xvfb-session.sh
 
 bash tools/install-deps.sh test

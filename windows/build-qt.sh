@@ -20,6 +20,9 @@ qt_options=(
     -xplatform win32-g++ -qt-host-path /usr
     -static -static-runtime -release
     -nomake examples -nomake tests
+    # small: optimised for size, each function in a section of its own so that the program's
+    # link drops what it never calls
+    -optimize-size -gc-binaries
     # everything bundled: nothing to find on the build machine, nothing to deploy beside the exe
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion -no-libjpeg
     -no-dbus -no-opengl -no-icu
@@ -27,6 +30,26 @@ qt_options=(
     -no-feature-concurrent -no-feature-tabletevent -no-feature-direct2d
     # Qt 6.4's DirectWrite 3 font engine does not link with mingw-w64's headers
     -no-feature-directwrite3
+    # What the program never uses. Core: MIME types and their database, time zones, other
+    # processes and what they share, XML streams, file watching.
+    -no-feature-mimetype -no-feature-timezone -no-feature-sharedmemory
+    -no-feature-systemsemaphore -no-feature-xmlstream -no-feature-filesystemwatcher
+    # Gui: image formats beyond PNG, BMP and XPM (the styles' own pictures), documents, the
+    # tray and the session.
+    -no-feature-gif -no-feature-ico -no-feature-jpeg -no-feature-imageformat_ppm
+    -no-feature-imageformat_xbm -no-feature-movie -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-systemtrayicon
+    -no-feature-sessionmanager -no-feature-undocommand
+    # Widgets: styles and controls the window and its message box do not have.
+    -no-feature-style-fusion -no-feature-style-stylesheet -no-feature-graphicsview
+    -no-feature-filedialog -no-feature-fontdialog -no-feature-colordialog
+    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-mdiarea -no-feature-dockwidget
+    -no-feature-commandlinkbutton -no-feature-textbrowser -no-feature-splashscreen
+    -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox -no-feature-fontcombobox
+    -no-feature-keysequenceedit -no-feature-columnview -no-feature-datawidgetmapper
+    -no-feature-undoview -no-feature-syntaxhighlighter -no-feature-tablewidget
+    -no-feature-treewidget
 )
 key=$(printf '%s\n' "$version" "${qt_options[@]}" "$(cat "$toolchain")" | sha256sum | cut -c1-12)
 cache=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
@@ -75,7 +98,7 @@ echo "configuring static Qt $version for Windows in $build" >&2
     tail -n 40 configure.log >&2
     exit 1
 }
-echo "building static Qt (about 40 CPU-minutes)" >&2
+echo "building static Qt (about 25 CPU-minutes)" >&2
 cmake --build . --parallel >build.log 2>&1 || {
     grep -E 'error|Error' build.log | head -n 40 >&2
     exit 1

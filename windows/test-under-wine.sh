@@ -9,45 +9,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
-source tools/xvfb-session.sh
-
-# The same runner as the tests' (it finds the 64-bit Wine).
-wine=$source_dir/windows/wine-run.sh
-wineserver=$(command -v /usr/lib/wine/wineserver64 wineserver | head -n 1)
-
-start_display
-export DISPLAY=$display
-# No Mono or Gecko to install, and no debugging chatter.
-export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
-
-# new_prefix FOLDER [unmanaged]
-new_prefix() {
-    export WINEPREFIX=$1
-    rm -rf "$WINEPREFIX"
-    "$wine" wineboot --init >/dev/null 2>&1
-    # With no window manager on the virtual screen, Wine waits two seconds at every window it
-    # hides for a manager's answer; the tests, which make and hide hundreds, have Wine place and
-    # frame its windows itself. (The artefacts are checked as a desktop shows them: the X window
-    # is the client area.)
-    if [ "${2:-}" = unmanaged ]; then
-        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-    fi
-    "$wineserver" -w
-}
-set_dpi() {
-    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    "$wineserver" -k || true
-    "$wineserver" -w || true
-}
+source windows/wine-session.sh
 
 echo "==== the test suites under Wine"
 new_prefix "$source_dir/build/windows/wine-prefix" unmanaged
 ctest --preset windows
 
 echo "==== the installer and the portable zip in a fresh Wine prefix, on a desktop"
-# A window manager, as on every desktop: it stacks the message box above the window it blocks.
-openbox >/dev/null 2>&1 &
-sleep 1
+start_window_manager
 version=$(bash tools/project-version.sh)
 setup=$source_dir/dist/windows/vantrel-$version-windows-x64-setup.exe
 zip=$source_dir/dist/windows/vantrel-$version-windows-x64.zip

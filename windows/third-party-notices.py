@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes THIRD-PARTY.txt for the Windows build: the licence of each third-party part that the
 static exe carries, with its full text. Parts of Qt's own sources come from their
-qt_attribution.json files in Debian's qtbase source.
+qt_attribution.json files in Debian's qtbase source: its bundled libraries (src/3rdparty) and
+the foreign code and data inside Qt's own folders.
 
 Usage: third-party-notices.py QTBASE_SOURCE OUTPUT
 """
@@ -9,13 +10,19 @@ import json
 import pathlib
 import sys
 
-# Qt's bundled libraries that the Windows build does not carry: other platforms, or turned off.
+# Qt's bundled libraries that the Windows build does not carry: other platforms (pixman's code
+# is for ARM), or turned off (md4c reads Markdown).
 NOT_CARRIED = {"android", "gradle", "wasm", "xcb", "libjpeg", "libpsl", "VulkanMemoryAllocator",
-               "forkfd", "dbus-ifaces"}
+               "forkfd", "dbus-ifaces", "md4c", "pixman"}
+# Qt's own folders with foreign code or data that the exe links: the painting's rasteriser,
+# image scaling and region code, the glyph list, the Unicode and locale data, SipHash.
+OWN_FOLDERS_CARRIED = ["gui/painting", "gui/text", "corelib/text", "corelib/tools"]
 
 
 def attributions(source: pathlib.Path):
-    for path in sorted((source / "src" / "3rdparty").glob("*/qt_attribution.json")):
+    paths = sorted((source / "src" / "3rdparty").glob("*/qt_attribution.json"))
+    paths += [source / "src" / folder / "qt_attribution.json" for folder in OWN_FOLDERS_CARRIED]
+    for path in paths:
         if path.parent.name in NOT_CARRIED:
             continue
         entries = json.loads(path.read_text(encoding="utf-8"), strict=False)

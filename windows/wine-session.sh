@@ -1,0 +1,44 @@
+# Shared by the Windows test and bench scripts: Wine on a virtual X screen of our own. Source it
+# from the checkout's root; it starts the screen and exports DISPLAY.
+source tools/xvfb-session.sh
+
+# The same runner as the tests' (it finds the 64-bit Wine).
+wine=$(pwd)/windows/wine-run.sh
+wineserver=$(command -v /usr/lib/wine/wineserver64 wineserver | head -n 1)
+
+start_display
+export DISPLAY=$display
+# The Windows programs choose their platform themselves (a Linux session's, passed on by the
+# runner, would not exist in the Windows Qt).
+unset QT_QPA_PLATFORM
+# No Mono or Gecko to install, and no debugging chatter.
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+
+# new_prefix FOLDER [unmanaged]
+new_prefix() {
+    export WINEPREFIX=$1
+    rm -rf "$WINEPREFIX"
+    "$wine" wineboot --init >/dev/null 2>&1
+    # With no window manager on the virtual screen, Wine waits two seconds at every window it
+    # hides for a manager's answer; the tests, which make and hide hundreds, have Wine place and
+    # frame its windows itself. (The artefacts are checked as a desktop shows them: the X window
+    # is the client area.)
+    if [ "${2:-}" = unmanaged ]; then
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    fi
+    "$wineserver" -w
+}
+
+# Wine's screen resolution (Windows' "LogPixels"): 96 is 100 %, 144 is 150 %.
+set_dpi() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    "$wineserver" -k || true
+    "$wineserver" -w || true
+}
+
+# A window manager, as on every desktop: it frames the windows and stacks a message box above
+# the window it blocks.
+start_window_manager() {
+    openbox >/dev/null 2>&1 &
+    sleep 1
+}

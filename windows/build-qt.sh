@@ -73,8 +73,19 @@ if [ ! -d "$source_root/src" ]; then
             sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
                 "${as_root[@]}" tee /etc/apt/sources.list.d/vantrel-deb-src.sources >/dev/null
         else
-            grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-                sed 's/^deb /deb-src /' |
+            # One-line entries, in whichever of these files exist (a debootstrapped machine has
+            # only /etc/apt/sources.list).
+            one_line_lists=()
+            for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+                [ -f "$list" ] && one_line_lists+=("$list")
+            done
+            entries=$(grep -hE '^deb ' "${one_line_lists[@]}" /dev/null || true)
+            if [ -z "$entries" ]; then
+                echo "no package source found to add a deb-src entry beside; add one for" >&2
+                echo "qt6-base to /etc/apt/sources.list and run this again" >&2
+                exit 1
+            fi
+            sed 's/^deb /deb-src /' <<<"$entries" |
                 "${as_root[@]}" tee /etc/apt/sources.list.d/vantrel-deb-src.list >/dev/null
         fi
         "${as_root[@]}" apt-get update -qq

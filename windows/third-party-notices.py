@@ -4,7 +4,7 @@ static exe carries, with its full text. Parts of Qt's own sources come from thei
 qt_attribution.json files in Debian's qtbase source: its bundled libraries (src/3rdparty) and
 the foreign code and data inside Qt's own folders.
 
-Usage: third-party-notices.py QTBASE_SOURCE OUTPUT
+Usage: third-party-notices.py QTBASE_SOURCE PROGRAM_VERSION OUTPUT
 """
 import json
 import pathlib
@@ -34,15 +34,30 @@ def section(title: str, body: str) -> str:
     return f"{'=' * 78}\n{title}\n{'=' * 78}\n\n{body.strip()}\n\n"
 
 
+def debian_source_package(source: pathlib.Path) -> tuple[str, str]:
+    """Name and version of the Debian source package, from the first line of its changelog:
+    "qt6-base (6.4.2+dfsg-10) unstable; urgency=medium"."""
+    first = (source / "debian" / "changelog").read_text(encoding="utf-8").split("\n", 1)[0]
+    name, rest = first.split(" (", 1)
+    return name, rest.split(")", 1)[0]
+
+
 def main() -> None:
-    source, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    source, version, output = (pathlib.Path(sys.argv[1]), sys.argv[2], pathlib.Path(sys.argv[3]))
+    package, package_version = debian_source_package(source)
     common = pathlib.Path("/usr/share/common-licenses")
     out = ["Vantrel 所含第三方组件的许可证 / Licences of the third-party parts of Vantrel\n\n"]
     out.append(section(
         "Qt 6 (qtbase), statically linked: GNU Lesser General Public License v3",
         "Copyright (C) The Qt Company Ltd. and other contributors.\n"
-        "Qt is used under the LGPL-3.0. The program's source is public (MIT), and\n"
-        "tools/build-windows.sh rebuilds this exe against any Qt, modified or not.\n\n"
+        "Qt is used under the LGPL-3.0. The exact source of the Qt in this exe is Debian's\n"
+        f"source package {package}, version {package_version}: `apt-get source\n"
+        f"{package}={package_version}` on Debian, or\n"
+        f"https://snapshot.debian.org/package/{package}/{package_version}/ .\n"
+        f"The exe is Vantrel {version}, whose source (MIT) is the project's repository at that\n"
+        "version; its tools/build-windows.sh rebuilds Qt from that source package, or from a\n"
+        "modified one, with the options in windows/build-qt.sh, and relinks the program\n"
+        "against it.\n\n"
         + (common / "LGPL-3").read_text(encoding="utf-8")
         + "\n\n" + (common / "GPL-3").read_text(encoding="utf-8")))
     out.append(section(

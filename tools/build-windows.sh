@@ -34,6 +34,8 @@ if [ ! -f "$qt/lib/cmake/FastFloat/FastFloatConfig.cmake" ]; then
 fi
 
 export VANTREL_WINDOWS_QT=$qt
+# The preset links Qt's plugins (platform, style) into every exe, which Debian's Qt, whose
+# source this Qt is, leaves to the project from Qt 6.8 on (QT_SKIP_AUTO_PLUGIN_INCLUSION).
 cmake --preset windows
 cmake --build --preset windows
 

@@ -15,6 +15,8 @@ as_root=()
 
 # The host's Qt: its tools (moc, rcc, uic) build the Windows one, so the versions must match.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${version%%+*} # 6.4.2+dfsg-10 -> 6.4.2
+upstream=${upstream%%-*}
 
 qt_options=(
     -xplatform win32-g++ -qt-host-path /usr
@@ -27,9 +29,7 @@ qt_options=(
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion -no-libjpeg
     -no-dbus -no-opengl -no-icu
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-xml
-    -no-feature-concurrent -no-feature-tabletevent -no-feature-direct2d
-    # Qt 6.4's DirectWrite 3 font engine does not link with mingw-w64's headers
-    -no-feature-directwrite3
+    -no-feature-concurrent -no-feature-tabletevent
     # What the program never uses. Core: MIME types and their database, time zones, other
     # processes and what they share, XML streams, file watching.
     -no-feature-mimetype -no-feature-timezone -no-feature-sharedmemory
@@ -41,20 +41,28 @@ qt_options=(
     -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-systemtrayicon
     -no-feature-sessionmanager -no-feature-undocommand
     # Widgets: styles and controls the window and its message box do not have.
-    -no-feature-style-fusion -no-feature-style-stylesheet -no-feature-graphicsview
-    -no-feature-filedialog -no-feature-fontdialog -no-feature-colordialog
+    -no-feature-style-fusion -no-feature-filedialog -no-feature-fontdialog -no-feature-colordialog
     -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
-    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-mdiarea -no-feature-dockwidget
-    -no-feature-commandlinkbutton -no-feature-textbrowser -no-feature-splashscreen
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-textbrowser
+    -no-feature-splashscreen
     -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox -no-feature-fontcombobox
     -no-feature-keysequenceedit -no-feature-columnview -no-feature-datawidgetmapper
     -no-feature-undoview -no-feature-syntaxhighlighter -no-feature-tablewidget
     -no-feature-treewidget
 )
+case $upstream in
+6.4.*)
+    # Qt 6.4's DirectWrite 3 font engine does not link with mingw-w64's headers (later versions
+    # test for it), and its Direct2D platform is not needed. Later versions' font database does
+    # not build without Direct2D, and their Windows 11 style uses the graphics view's shadows,
+    # the style sheet and names these controls, so all of them stay on there.
+    qt_options+=(-no-feature-direct2d -no-feature-directwrite3 -no-feature-graphicsview
+        -no-feature-style-stylesheet -no-feature-mdiarea -no-feature-dockwidget
+        -no-feature-commandlinkbutton)
+    ;;
+esac
 key=$(printf '%s\n' "$version" "${qt_options[@]}" "$(cat "$toolchain")" | sha256sum | cut -c1-12)
 cache=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
-upstream=${version%%+*} # 6.4.2+dfsg-10 -> 6.4.2
-upstream=${upstream%%-*}
 prefix=$cache/qt-$upstream-windows-static-$key
 
 if [ -f "$prefix/.complete" ]; then

@@ -14,14 +14,16 @@ import sys
 # is for ARM), or turned off (md4c reads Markdown).
 NOT_CARRIED = {"android", "gradle", "wasm", "xcb", "libjpeg", "libpsl", "VulkanMemoryAllocator",
                "forkfd", "dbus-ifaces", "md4c", "pixman"}
-# Qt's own folders with foreign code or data that the exe links: the painting's rasteriser,
-# image scaling and region code, the glyph list, the Unicode and locale data, SipHash.
-OWN_FOLDERS_CARRIED = ["gui/painting", "gui/text", "corelib/text", "corelib/tools"]
+# Qt's own folders with foreign code or data that the exe links, where a version has them: the
+# painting's rasteriser, image scaling and region code, the glyph list, the Unicode and locale
+# data, SipHash (in its own folder from Qt 6.5), the Direct3D 12 mipmap shader (Qt 6.6 on).
+OWN_FOLDERS_CARRIED = ["gui/painting", "gui/text", "gui/rhi", "corelib/text", "corelib/tools"]
 
 
 def attributions(source: pathlib.Path):
     paths = sorted((source / "src" / "3rdparty").glob("*/qt_attribution.json"))
-    paths += [source / "src" / folder / "qt_attribution.json" for folder in OWN_FOLDERS_CARRIED]
+    paths += [path for path in (source / "src" / folder / "qt_attribution.json"
+                                for folder in OWN_FOLDERS_CARRIED) if path.exists()]
     for path in paths:
         if path.parent.name in NOT_CARRIED:
             continue

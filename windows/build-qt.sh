@@ -44,11 +44,10 @@ qt_options=(
     -no-feature-style-fusion -no-feature-filedialog -no-feature-fontdialog -no-feature-colordialog
     -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
     -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-textbrowser
-    -no-feature-splashscreen
-    -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox -no-feature-fontcombobox
-    -no-feature-keysequenceedit -no-feature-columnview -no-feature-datawidgetmapper
-    -no-feature-undoview -no-feature-syntaxhighlighter -no-feature-tablewidget
-    -no-feature-treewidget
+    -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox
+    -no-feature-fontcombobox -no-feature-keysequenceedit -no-feature-columnview
+    -no-feature-datawidgetmapper -no-feature-undoview -no-feature-syntaxhighlighter
+    -no-feature-tablewidget -no-feature-treewidget
 )
 case $upstream in
 6.4.*)

@@ -6,7 +6,9 @@
 #
 # Usage: tools/test-in-chroot.sh RELEASE     (bookworm, trixie, ...)
 # The chroot is made under /var/tmp and removed afterwards; the work tree is copied in as it is,
-# uncommitted changes included. VANTREL_DEBIAN_MIRROR chooses the mirror.
+# uncommitted changes included. The chroot comes from the Debian archive the host's apt uses, and
+# through the host's apt proxy, if it has one (tools/debian-archive.sh; VANTREL_DEBIAN_MIRROR
+# chooses another); apt inside it uses the same.
 set -euo pipefail
 
 release=${1:?usage: tools/test-in-chroot.sh RELEASE}
@@ -17,6 +19,11 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 bash tools/install-deps.sh chroot
+
+read -r archive components < <(bash tools/debian-archive.sh) || exit 1
+# The host's apt proxy, for debootstrap's downloads and for apt inside the chroot.
+proxy=$(apt-config dump --format '%f=%v%n' Acquire::http::Proxy 2>/dev/null |
+    sed -n 's/^Acquire::http::Proxy=//p')
 
 root=$(mktemp -d "/var/tmp/vantrel-$release.XXXXXX")
 cleanup() {
@@ -34,13 +41,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "==== a fresh $release chroot in $root"
-debootstrap --variant=minbase "$release" "$root" \
-    "${VANTREL_DEBIAN_MIRROR:-http://deb.debian.org/debian}" >"$root.debootstrap.log" 2>&1 || {
+echo "==== a fresh $release chroot in $root, from $archive ($components)${proxy:+ through $proxy}"
+http_proxy=${proxy:-${http_proxy:-}} debootstrap --variant=minbase \
+    --components="${components// /,}" "$release" "$root" "$archive" \
+    >"$root.debootstrap.log" 2>&1 || {
     tail -n 30 "$root.debootstrap.log"
     exit 1
 }
 rm -f "$root.debootstrap.log"
+echo "deb $archive $release $components" >"$root/etc/apt/sources.list"
+if [ -n "$proxy" ]; then
+    echo "Acquire::http::Proxy \"$proxy\";" >"$root/etc/apt/apt.conf.d/01proxy"
+fi
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"

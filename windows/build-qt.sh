@@ -70,46 +70,15 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-# Debian's source of the same version; a deb-src entry is added beside the machine's own
-# entries when it has none.
-source_root=$cache/qt-source-$version
-if [ ! -d "$source_root/src" ]; then
-    if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        echo "adding deb-src entries beside the machine's package sources" >&2
-        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-            sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-                "${as_root[@]}" tee /etc/apt/sources.list.d/vantrel-deb-src.sources >/dev/null
-        else
-            # One-line entries, in whichever of these files exist (a debootstrapped machine has
-            # only /etc/apt/sources.list).
-            one_line_lists=()
-            for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-                [ -f "$list" ] && one_line_lists+=("$list")
-            done
-            entries=$(grep -hE '^deb ' "${one_line_lists[@]}" /dev/null || true)
-            if [ -z "$entries" ]; then
-                echo "no package source found to add a deb-src entry beside; add one for" >&2
-                echo "qt6-base to /etc/apt/sources.list and run this again" >&2
-                exit 1
-            fi
-            sed 's/^deb /deb-src /' <<<"$entries" |
-                "${as_root[@]}" tee /etc/apt/sources.list.d/vantrel-deb-src.list >/dev/null
-        fi
-        "${as_root[@]}" apt-get update -qq
-    fi
-    rm -rf "$source_root"
-    mkdir -p "$source_root/download"
-    (cd "$source_root/download" && apt-get source -qq "qt6-base=$version" >/dev/null)
-    mv "$source_root"/download/qt6-base-*/ "$source_root/src"
-    rm -rf "$source_root/download"
-fi
+# Debian's source of the same version.
+qt_source=$(bash "$source_dir/tools/qtbase-source.sh" "$cache" | tail -n 1)
 
 build=$cache/qt-build-$upstream-$key
 rm -rf "$build" "$prefix"
 mkdir -p "$build"
 cd "$build"
 echo "configuring static Qt $version for Windows in $build" >&2
-"$source_root/src/configure" -prefix "$prefix" "${qt_options[@]}" \
+"$qt_source/configure" -prefix "$prefix" "${qt_options[@]}" \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH_CMAKE_DIR="$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6$')")" \
     >configure.log 2>&1 || {
@@ -125,6 +94,6 @@ cmake --install . >install.log 2>&1
 cd /
 rm -rf "$build"
 # The licence notices of what Qt bundles are read from its source.
-ln -s "$source_root/src" "$prefix/qtbase-source"
+ln -s "$qt_source" "$prefix/qtbase-source"
 touch "$prefix/.complete"
 echo "$prefix"

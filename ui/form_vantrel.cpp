@@ -3,6 +3,7 @@
 #include "form_style.h"
 #include "input_habits.h"
 #include "key_lookup.h"
+#include "message_run.h"
 #include "own_title_bar.h"
 #include "reference_drawing.h"
 #include "ui_FormVantrel.h"
@@ -87,7 +88,9 @@ void FormVantrel::showCentred() {
         windowHandle()->setScreen(pointed);
     }
     centreFrame();
-    show();
+    // Not show(): a platform that maximises new windows (the browser's) keeps this one at its
+    // fixed size too.
+    showNormal();
     // A window manager's frame is known only once it has framed the window: centre the whole
     // window again then, title bar included.
     if (frameGeometry() == geometry()) {
@@ -132,15 +135,16 @@ void FormVantrel::setFitCaption(vantrel::FitFrame frame, std::string_view captio
 }
 
 void FormVantrel::showMessage(std::string_view message) {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), fromUtf8(message), QMessageBox::Ok, this);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, windowTitle(), fromUtf8(message),
+                                             QMessageBox::Ok, this);
     // A message offers nothing to minimise or maximise; where the platform lets the program say
     // so, it has a title and a close button only.
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     if (usesOwnTitleBar()) {
-        addOwnTitleBar(box);
+        addOwnTitleBar(*box);
     }
-    box.exec();
+    runMessage(std::move(box));
 }
 
 void FormVantrel::showDrawing() {

@@ -18,6 +18,8 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*} # 6.4.2+dfsg-10 -> 6.4.2
 upstream=${upstream%%-*}
 
+# shellcheck source=tools/qt-features.sh
+source "$source_dir/tools/qt-features.sh"
 qt_options=(
     -xplatform win32-g++ -qt-host-path /usr
     -static -static-runtime -release
@@ -27,27 +29,10 @@ qt_options=(
     -optimize-size -gc-binaries
     # everything bundled: nothing to find on the build machine, nothing to deploy beside the exe
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion -no-libjpeg
-    -no-dbus -no-opengl -no-icu
-    -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-xml
-    -no-feature-concurrent -no-feature-tabletevent
-    # What the program never uses. Core: MIME types and their database, time zones, other
-    # processes and what they share, XML streams, file watching.
-    -no-feature-mimetype -no-feature-timezone -no-feature-sharedmemory
-    -no-feature-systemsemaphore -no-feature-xmlstream -no-feature-filesystemwatcher
-    # Gui: image formats beyond PNG, BMP and XPM (the styles' own pictures), documents, the
-    # tray and the session.
-    -no-feature-gif -no-feature-ico -no-feature-jpeg -no-feature-imageformat_ppm
-    -no-feature-imageformat_xbm -no-feature-movie -no-feature-pdf -no-feature-textodfwriter
-    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-systemtrayicon
-    -no-feature-sessionmanager -no-feature-undocommand
-    # Widgets: styles and controls the window and its message box do not have.
-    -no-feature-style-fusion -no-feature-filedialog -no-feature-fontdialog -no-feature-colordialog
-    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
-    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-textbrowser
-    -no-feature-splashscreen -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox
-    -no-feature-fontcombobox -no-feature-keysequenceedit -no-feature-columnview
-    -no-feature-datawidgetmapper -no-feature-undoview -no-feature-syntaxhighlighter
-    -no-feature-tablewidget -no-feature-treewidget
+    -no-dbus -no-opengl
+    # what the Windows program never uses beyond that: MIME types, the Fusion style
+    -no-feature-mimetype -no-feature-style-fusion
+    "${program_qt_features[@]}"
 )
 case $upstream in
 6.4.*)

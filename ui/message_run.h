@@ -1,0 +1,11 @@
+// How the window's message box runs until the user dismisses it.
+#pragma once
+
+#include <QMessageBox>
+
+#include <memory>
+
+// On the desktop the box waits in its own event loop, modal, and returns once dismissed. Where
+// a click cannot wait (the browser, whose page must return to its own loop), the box is shown
+// application-modal and deletes itself when dismissed; this returns at once.
+void runMessage(std::unique_ptr<QMessageBox> box);

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds Qt's base module for WebAssembly with Debian's emscripten, from Debian's own source
+# package of the host's Qt version, with only what the program uses. Cached outside the
+# checkout, keyed by Qt version, emscripten version and options. Prints on its last line the
+# prefix of the built Qt; web/emsdk-env.sh must be sourced first (tools/build-web.sh does).
+#
+# Usage: web/build-qt.sh      (run by tools/build-web.sh, which installs what it needs)
+# VANTREL_CACHE chooses the cache folder (default: ~/.cache/vantrel).
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${version%%+*} # 6.4.2+dfsg-10 -> 6.4.2
+upstream=${upstream%%-*}
+emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
+
+# shellcheck source=tools/qt-features.sh
+source "$source_dir/tools/qt-features.sh"
+qt_options=(
+    -platform wasm-emscripten -qt-host-path /usr
+    -static -release -nomake examples -nomake tests
+    -optimize-size
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion -no-libjpeg
+    -no-dbus
+    # The browser platform's drag and drop names MIME types; their database is not needed.
+    -no-feature-mimetype-database
+    "${program_qt_features[@]}"
+)
+key=$(printf '%s\n' "$version" "$emscripten_version" "${qt_options[@]}" | sha256sum | cut -c1-12)
+cache=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
+prefix=$cache/qt-$upstream-wasm-$key
+
+if [ -f "$prefix/.complete" ]; then
+    echo "Qt $version for WebAssembly: cached in $prefix" >&2
+    echo "$prefix"
+    exit 0
+fi
+
+qt_source=$(bash "$source_dir/tools/qtbase-source.sh" "$cache" | tail -n 1)
+build=$cache/qt-build-$upstream-wasm-$key
+rm -rf "$build" "$prefix"
+mkdir -p "$build"
+cd "$build"
+echo "configuring Qt $version for WebAssembly in $build" >&2
+"$qt_source/configure" -prefix "$prefix" "${qt_options[@]}" \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN" \
+    -DQT_HOST_PATH_CMAKE_DIR="$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6$')")" \
+    >configure.log 2>&1 || {
+    tail -n 40 configure.log >&2
+    exit 1
+}
+echo "building Qt for WebAssembly (about 20 CPU-minutes)" >&2
+cmake --build . --parallel >build.log 2>&1 || {
+    grep -E 'error|Error' build.log | head -n 40 >&2
+    exit 1
+}
+cmake --install . >install.log 2>&1
+cd /
+rm -rf "$build"
+# The licence notices of what Qt bundles are read from its source.
+ln -s "$qt_source" "$prefix/qtbase-source"
+touch "$prefix/.complete"
+echo "$prefix"

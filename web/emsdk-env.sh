@@ -1,0 +1,14 @@
+# Sourced: lets Qt's build and its CMake files use Debian's emscripten, which lives outside an
+# emsdk. Qt reads $EMSDK/.emscripten, which names $EMSDK/upstream/emscripten, and asks the emcc
+# there for its version; that folder here holds links to Debian's emcc and CMake files.
+# emcc's JavaScript needs Node's acorn, which Debian ships as node-acorn: NODE_PATH finds it
+# also where the node on PATH is not Debian's.
+# Needs VANTREL_CACHE_DIR; sets EMSDK, EMSCRIPTEN_TOOLCHAIN and NODE_PATH.
+emscripten_share=/usr/share/emscripten
+export EMSDK=$VANTREL_CACHE_DIR/emsdk
+mkdir -p "$EMSDK/upstream/emscripten"
+ln -sfn "$(command -v emcc)" "$EMSDK/upstream/emscripten/emcc"
+ln -sfn "$emscripten_share/cmake" "$EMSDK/upstream/emscripten/cmake"
+printf "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'\n" >"$EMSDK/.emscripten"
+export EMSCRIPTEN_TOOLCHAIN=$emscripten_share/cmake/Modules/Platform/Emscripten.cmake
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -51,7 +51,7 @@ cp "$stage/vantrel.exe" "$dist/vantrel.exe"
 windows_text() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
 windows_text LICENSE >"$stage/LICENSE.txt"
 windows_text windows/说明.txt >"$stage/说明.txt"
-python3 windows/third-party-notices.py "$qt/qtbase-source" "$version" "$stage/THIRD-PARTY.txt"
+python3 tools/third-party-notices.py windows "$qt/qtbase-source" "$version" "$stage/THIRD-PARTY.txt"
 
 # The portable zip: one folder, as unpacked anywhere.
 portable=vantrel-$version-windows-x64

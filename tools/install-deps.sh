@@ -4,11 +4,12 @@
 # versions (clang and its runtimes), the release's default is taken, so the names hold on every
 # release.
 #
-# Usage: tools/install-deps.sh [program|test|chroot|windows|font]
+# Usage: tools/install-deps.sh [program|test|chroot|windows|web|font]
 #   program (the default)  building and running the program
 #   test                   the above, and everything the test command uses
 #   chroot                 making a fresh Debian chroot for the release checks
 #   windows                cross-building the Windows program and testing it under Wine
+#   web                    building the browser program, and testing it in headless Chromium
 #   font                   remaking the embedded font
 set -euo pipefail
 
@@ -34,6 +35,18 @@ test_packages=(
     dpkg-dev file desktop-file-utils appstream lintian
 )
 chroot_packages=(debootstrap)
+web_packages=(
+    cmake ninja-build
+    # the host's Qt: its tools and Chinese translation build the browser's one from Debian's
+    # qtbase source, which dpkg-dev fetches and patch changes; perl runs its header sync
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev patch perl libfast-float-dev
+    # the compiler (emcc needs Node's acorn), the precompressed copies and the notices
+    emscripten node-acorn brotli python3
+    # the tests: the lookup's under Node, the page in Debian's Chromium through playwright-core
+    chromium
+)
+# npm, where the machine's Node came without it (Node from elsewhere brings its own)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 # remaking the embedded font from Noto Sans Mono CJK SC (tools/make-font-subset.py)
 font_packages=(fonts-noto-cjk python3-fonttools qt6-l10n-tools qt6-translations-l10n)
 windows_packages=(
@@ -52,9 +65,10 @@ program) packages=("${program_packages[@]}") ;;
 test) packages=("${test_packages[@]}") ;;
 chroot) packages=("${chroot_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
+web) packages=("${web_packages[@]}") ;;
 font) packages=("${font_packages[@]}") ;;
 *)
-    echo "usage: $0 [program|test|chroot|windows|font]" >&2
+    echo "usage: $0 [program|test|chroot|windows|web|font]" >&2
     exit 2
     ;;
 esac

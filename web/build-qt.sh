@@ -26,7 +26,11 @@ qt_options=(
     -no-feature-mimetype-database
     "${program_qt_features[@]}"
 )
-key=$(printf '%s\n' "$version" "$emscripten_version" "${qt_options[@]}" | sha256sum | cut -c1-12)
+# The program's changes to Qt for WebAssembly of this version (web/qt-patches/6.4/ for 6.4.x).
+patches=("$source_dir"/web/qt-patches/"${upstream%.*}"/*.patch)
+[ -e "${patches[0]}" ] || patches=()
+key=$(printf '%s\n' "$version" "$emscripten_version" "${qt_options[@]}" |
+    cat - ${patches[@]+"${patches[@]}"} | sha256sum | cut -c1-12)
 cache=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
 prefix=$cache/qt-$upstream-wasm-$key
 
@@ -36,7 +40,15 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-qt_source=$(bash "$source_dir/tools/qtbase-source.sh" "$cache" | tail -n 1)
+debian_source=$(bash "$source_dir/tools/qtbase-source.sh" "$cache" | tail -n 1)
+# Patched in a copy of hard links: patch writes each file it changes anew, so Debian's source,
+# shared with the Windows build, stays as it is.
+qt_source=$cache/qt-source-wasm-$key
+rm -rf "$qt_source"
+cp -al "$debian_source" "$qt_source"
+for patch_file in ${patches[@]+"${patches[@]}"}; do
+    patch -s -p1 -d "$qt_source" <"$patch_file"
+done
 build=$cache/qt-build-$upstream-wasm-$key
 rm -rf "$build" "$prefix"
 mkdir -p "$build"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Drives the browser program in Debian's Chromium, headless, through playwright-core from npm
+# (the version in web/test/package-lock.json; it downloads no browser): dist/web served on
+# 127.0.0.1 by the test itself, its answers compared with the desktop lookup's (answers.cpp,
+# built here for the host).
+#
+# Usage: web/test-in-browser.sh DIST      (tools/build-web.sh test runs it)
+set -euo pipefail
+dist=$(cd "${1:?usage: web/test-in-browser.sh DIST}" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+
+mkdir -p build/web-answers
+g++ -std=c++20 -O1 -Wall -Wextra -Werror -Ilookup -Itests web/test/answers.cpp lookup/*.cpp \
+    -o build/web-answers/answers
+(cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+
+export VANTREL_WEB_DIST=$dist
+export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
+node --test web/test/

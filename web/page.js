@@ -103,6 +103,16 @@
                 }
             },
         });
+        // 退出 ends the program with code 0, which Qt's loader takes for a program that goes on
+        // running in the page; the page says that it has ended instead of keeping a window that
+        // no longer answers. (The loader keeps its module's settings in the global moduleConfig,
+        // and takes an exit handler found there.)
+        if (window.moduleConfig) {
+            window.moduleConfig.onExit = function () {
+                problem.textContent = 'Vantrel 已退出。刷新页面可再次打开。';
+                show('ended');
+            };
+        }
         loader.loadEmscriptenModule(program);
     }
 

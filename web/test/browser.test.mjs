@@ -26,6 +26,7 @@ const controls = {
     TD: [4200, 120, 1335, 270],
     Clj: [3360 + 1080, 2520 + 240, 1335 - 300, 300], // the edit part, left of the arrow
     显示: [3480, 6120, 1815, 375],
+    退出: [5400, 6120, 1815, 375],
 };
 // The fourteen result boxes: place in the window, as frames nest them, and width (those
 // directly on the window are wider).
@@ -337,6 +338,17 @@ test('without WebAssembly, or when a file does not load, the page says so in Chi
     assert.equal(await brokenPage.evaluate(() => document.body.dataset.state), 'problem');
     assert.match(await brokenPage.locator('#problem').innerText(), /无法载入/);
     await broken.close();
+});
+
+test('退出 ends the program, and the page says so', async () => {
+    const { context, page } = await openPage();
+    await page.waitForTimeout(300);
+    const window = new Window(page, await windowFrame(page, 1));
+    await window.click(...controls.退出);
+    await page.waitForFunction(() => document.body.dataset.state !== 'running', null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+    assert.match(await page.locator('#problem').innerText(), /已退出/);
+    await context.close();
 });
 
 test('nothing was asked of another origin', () => {

@@ -2,6 +2,7 @@
 // window of the same size and title with one line of Chinese), and as soon as the window's
 // first paint has finished prints the monotonic clock in nanoseconds and ends at once. On
 // Windows it prints the process's peak working set in bytes after it, as Windows counts it.
+#include "form_style.h"
 #include "form_vantrel.h"
 #include "preferred_platform.h"
 #include "toolkit_texts.h"
@@ -66,9 +67,10 @@ std::unique_ptr<QWidget> makeFloor() {
     window->setWindowTitle(QStringLiteral("Vantrel"));
     window->setFixedSize(489, 440);
     auto* label = new QLabel(QStringLiteral("平键与键槽尺寸查询：轴径d(mm)"), window.get());
-    // The window's own family, so that both sides load the same CJK font file rather than
-    // whichever one fontconfig's fallback picks for the floor.
-    label->setFont(QFont(QStringLiteral("Noto Sans Mono CJK SC"), 9));
+    // The program's own embedded face, registered from the same file, so that both sides load
+    // the same font rather than whichever one the platform's fallback picks for the floor.
+    registerEmbeddedFont();
+    label->setFont(QFont(embeddedFontFamily(), 9));
     label->move(10, 10);
     return window;
 }
@@ -92,6 +94,6 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<QWidget> window = makeFloor();
     FirstPaintWatcher watcher(window.get());
-    window->show();
+    window->showNormal(); // at its size where a platform maximises new windows, as the form
     return app.exec();
 }

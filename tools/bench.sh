@@ -4,11 +4,18 @@
 # Usage: tools/bench.sh [ROUNDS]           (startup rounds per side, default 30)
 #        tools/bench.sh windows [ROUNDS]   the Windows build's sizes, and its startup under Wine
 #                                          against the floor (default 20 rounds)
+#        tools/bench.sh web [ROUNDS]       the browser build's download sizes, and its first
+#                                          paint in headless Chromium against the floor
+#                                          (default 10 visits per side)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = windows ]; then
     bash tools/build-windows.sh
     exec bash windows/bench-under-wine.sh "${2:-20}"
+fi
+if [ "${1:-}" = web ]; then
+    bash tools/build-web.sh
+    exec bash web/bench-in-browser.sh "${2:-10}"
 fi
 source tools/xvfb-session.sh
 

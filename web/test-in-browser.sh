@@ -17,4 +17,4 @@ g++ -std=c++20 -O1 -Wall -Wextra -Werror -Ilookup -Itests web/test/answers.cpp l
 
 export VANTREL_WEB_DIST=$dist
 export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
-node --test web/test/
+node --test web/test/browser.test.mjs

@@ -6,8 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class DebianArchiveTest : public QObject
-{
+class DebianArchiveTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -16,7 +15,7 @@ private slots:
 };
 
 namespace {
-const char *const debianSources = R"(Types: deb
+const char* const debianSources = R"(Types: deb
 # a comment between the fields
 URIs: http://mirrors.example.cn/debian
 Suites: bookworm bookworm-updates
@@ -30,18 +29,17 @@ Components: main
 )";
 } // namespace
 
-void DebianArchiveTest::archiveOfTheSources_data()
-{
+void DebianArchiveTest::archiveOfTheSources_data() {
     // files: path under etc/apt, then its text, for each file
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("mirrorSetting");
     QTest::addColumn<QString>("expected"); // empty: no archive, the script refuses
 
     QTest::newRow("one-line format")
-        << QStringList{"sources.list",
-                       "# the installer's entries\n"
-                       "deb http://ftp.cn.debian.org/debian/ trixie main contrib\n"}
-        << "" << "http://ftp.cn.debian.org/debian main contrib";
+        << QStringList{"sources.list", "# the installer's entries\n"
+                                       "deb http://ftp.cn.debian.org/debian/ trixie main contrib\n"}
+        << ""
+        << "http://ftp.cn.debian.org/debian main contrib";
     QTest::newRow("deb822 format with comments and two suites")
         << QStringList{"sources.list.d/debian.sources", debianSources} << ""
         << "http://mirrors.example.cn/debian main non-free-firmware";
@@ -52,41 +50,47 @@ void DebianArchiveTest::archiveOfTheSources_data()
                        "deb-src http://deb.debian.org/debian bookworm main\n"
                        "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] "
                        "http://apt-cache.office:3142/debian bookworm main\n"}
-        << "" << "http://apt-cache.office:3142/debian main";
+        << ""
+        << "http://apt-cache.office:3142/debian main";
     QTest::newRow("third-party archives named first are passed over")
-        << QStringList{
-               "sources.list.d/a-docker.list",
-               "deb [arch=amd64] https://download.docker.com/linux/debian bookworm stable\n",
-               "sources.list.d/b-chrome.list",
-               "deb [arch=amd64] https://dl.google.com/linux/chrome/deb/ stable main\n",
-               "sources.list.d/c-node.sources",
-               "Types: deb\nURIs: https://deb.nodesource.com/node_20.x\nSuites: nodistro\n"
-               "Components: main\n",
-               "sources.list.d/debian.sources", debianSources}
-        << "" << "http://mirrors.example.cn/debian main non-free-firmware";
+        << QStringList{"sources.list.d/a-docker.list",
+                       "deb [arch=amd64] https://download.docker.com/linux/debian bookworm "
+                       "stable\n",
+                       "sources.list.d/b-chrome.list",
+                       "deb [arch=amd64] https://dl.google.com/linux/chrome/deb/ stable main\n",
+                       "sources.list.d/c-node.sources",
+                       "Types: deb\nURIs: https://deb.nodesource.com/node_20.x\nSuites: nodistro\n"
+                       "Components: main\n",
+                       "sources.list.d/debian.sources",
+                       debianSources}
+        << ""
+        << "http://mirrors.example.cn/debian main non-free-firmware";
     QTest::newRow("sources.list comes before sources.list.d")
         << QStringList{"sources.list.d/debian.sources", debianSources, "sources.list",
                        "deb http://local.mirror/debian stable main\n"}
-        << "" << "http://local.mirror/debian main";
+        << ""
+        << "http://local.mirror/debian main";
     QTest::newRow("a disabled paragraph is passed over")
         << QStringList{"sources.list.d/debian.sources",
                        "Types: deb\nEnabled: no\nURIs: http://old.mirror/debian\nSuites: trixie\n"
                        "Components: main\n\nTypes: deb deb-src\nURIs: http://new.mirror/debian\n"
                        "Suites: trixie\nComponents: main\n"}
-        << "" << "http://new.mirror/debian main";
+        << ""
+        << "http://new.mirror/debian main";
     QTest::newRow("only security and third-party entries")
         << QStringList{"sources.list",
                        "deb http://security.debian.org/debian-security bookworm-security main\n"
                        "deb https://dl.google.com/linux/chrome/deb/ stable main\n"}
-        << "" << "";
-    QTest::newRow("no sources at all") << QStringList{} << "" << "";
-    QTest::newRow("the setting wins")
-        << QStringList{"sources.list.d/debian.sources", debianSources}
-        << "http://chosen.mirror/debian" << "http://chosen.mirror/debian main";
+        << ""
+        << "";
+    QTest::newRow("no sources at all") << QStringList{} << ""
+                                       << "";
+    QTest::newRow("the setting wins") << QStringList{"sources.list.d/debian.sources", debianSources}
+                                      << "http://chosen.mirror/debian"
+                                      << "http://chosen.mirror/debian main";
 }
 
-void DebianArchiveTest::archiveOfTheSources()
-{
+void DebianArchiveTest::archiveOfTheSources() {
     QFETCH(QStringList, files);
     QFETCH(QString, mirrorSetting);
     QFETCH(QString, expected);

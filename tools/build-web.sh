@@ -22,18 +22,11 @@ case "${1:-}" in
 esac
 
 bash tools/install-deps.sh web
-export VANTREL_CACHE_DIR=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
 # shellcheck source=web/emsdk-env.sh
 source web/emsdk-env.sh
 qt=$(bash web/build-qt.sh | tail -n 1)
 
-# fast_float is header-only and the same for every target: the host's copy, staged beside the
-# browser's Qt so that the build finds it there and never looks into the host's /usr/include.
-if [ ! -f "$qt/lib/cmake/FastFloat/FastFloatConfig.cmake" ]; then
-    mkdir -p "$qt/include" "$qt/lib/cmake"
-    cp -r /usr/include/fast_float "$qt/include/"
-    cp -r "$(dirname "$(dpkg -L libfast-float-dev | grep -m1 'FastFloatConfig.cmake$')")" "$qt/lib/cmake/"
-fi
+bash tools/stage-fast-float.sh "$qt"
 
 export VANTREL_WEB_QT=$qt
 cmake --preset web

@@ -25,13 +25,7 @@ esac
 bash tools/install-deps.sh windows
 qt=$(bash windows/build-qt.sh | tail -n 1)
 
-# fast_float is header-only and the same for every target: the host's copy, staged beside the
-# Windows Qt so that the cross build finds it there and never looks into the host's /usr/include.
-if [ ! -f "$qt/lib/cmake/FastFloat/FastFloatConfig.cmake" ]; then
-    mkdir -p "$qt/include" "$qt/lib/cmake"
-    cp -r /usr/include/fast_float "$qt/include/"
-    cp -r "$(dirname "$(dpkg -L libfast-float-dev | grep -m1 'FastFloatConfig.cmake$')")" "$qt/lib/cmake/"
-fi
+bash tools/stage-fast-float.sh "$qt"
 
 export VANTREL_WINDOWS_QT=$qt
 # The preset links Qt's plugins (platform, style) into every exe, which Debian's Qt, whose

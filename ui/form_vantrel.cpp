@@ -4,8 +4,8 @@
 #include "input_habits.h"
 #include "key_lookup.h"
 #include "message_run.h"
-#include "program_end.h"
 #include "own_title_bar.h"
+#include "program_end.h"
 #include "reference_drawing.h"
 #include "ui_FormVantrel.h"
 
@@ -58,7 +58,7 @@ FormVantrel::FormVantrel(QWidget* parent)
 
     connect(ui->Command显示, &QPushButton::clicked, this, [this] { vantrel::runLookup(*this); });
     // Ends the program at once: no window gets a chance to ask or to refuse.
-    connect(ui->Command退出, &QPushButton::clicked, this, [] { endProgram(); });
+    connect(ui->Command退出, &QPushButton::clicked, this, &endProgram);
     for (QPushButton* button : {ui->Command显示, ui->Command退出}) {
         pressOnEnter(*button);
     }

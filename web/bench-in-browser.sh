@@ -16,7 +16,6 @@ echo "==== the first visit's downloads (dist/web)"
 done && printf '  %-28s %9d bytes, gzip %8d, brotli %8d\n' "in all" "${total[@]}")
 
 echo "==== first paint, program against the floor"
-export VANTREL_CACHE_DIR=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
 # shellcheck source=web/emsdk-env.sh
 source web/emsdk-env.sh
 qt=$(bash web/build-qt.sh | tail -n 1)

@@ -49,28 +49,9 @@ cp -al "$debian_source" "$qt_source"
 for patch_file in ${patches[@]+"${patches[@]}"}; do
     patch -s -p1 -d "$qt_source" <"$patch_file"
 done
-build=$cache/qt-build-$upstream-wasm-$key
-rm -rf "$build" "$prefix"
-mkdir -p "$build"
-cd "$build"
-echo "configuring Qt $version for WebAssembly in $build" >&2
-"$qt_source/configure" -prefix "$prefix" "${qt_options[@]}" \
+# shellcheck source=tools/build-qt-prefix.sh
+source "$source_dir/tools/build-qt-prefix.sh"
+build_qt_prefix "$qt_source" "$cache/qt-build-$upstream-wasm-$key" "$prefix" \
+    "Qt $version for WebAssembly" 20 "${qt_options[@]}" \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN" \
-    -DQT_HOST_PATH_CMAKE_DIR="$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6$')")" \
-    >configure.log 2>&1 || {
-    tail -n 40 configure.log >&2
-    exit 1
-}
-echo "building Qt for WebAssembly (about 20 CPU-minutes)" >&2
-cmake --build . --parallel >build.log 2>&1 || {
-    grep -E 'error|Error' build.log | head -n 40 >&2
-    exit 1
-}
-cmake --install . >install.log 2>&1
-cd /
-rm -rf "$build"
-# The licence notices of what Qt bundles are read from its source.
-ln -s "$qt_source" "$prefix/qtbase-source"
-touch "$prefix/.complete"
-echo "$prefix"
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN"

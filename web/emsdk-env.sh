@@ -3,9 +3,10 @@
 # there for its version; that folder here holds links to Debian's emcc and CMake files.
 # emcc's JavaScript needs Node's acorn, which Debian ships as node-acorn: NODE_PATH finds it
 # also where the node on PATH is not Debian's.
-# Needs VANTREL_CACHE_DIR; sets EMSDK, EMSCRIPTEN_TOOLCHAIN and NODE_PATH.
+# Sets EMSDK (in the cache folder the Qt builds use: VANTREL_CACHE, default ~/.cache/vantrel),
+# EMSCRIPTEN_TOOLCHAIN and NODE_PATH.
 emscripten_share=/usr/share/emscripten
-export EMSDK=$VANTREL_CACHE_DIR/emsdk
+export EMSDK=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}/emsdk
 mkdir -p "$EMSDK/upstream/emscripten"
 ln -sfn "$(command -v emcc)" "$EMSDK/upstream/emscripten/emcc"
 ln -sfn "$emscripten_share/cmake" "$EMSDK/upstream/emscripten/cmake"

@@ -10,9 +10,6 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-
 # The host's Qt: its tools (moc, rcc, uic) build the Windows one, so the versions must match.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*} # 6.4.2+dfsg-10 -> 6.4.2
@@ -58,27 +55,8 @@ fi
 # Debian's source of the same version.
 qt_source=$(bash "$source_dir/tools/qtbase-source.sh" "$cache" | tail -n 1)
 
-build=$cache/qt-build-$upstream-$key
-rm -rf "$build" "$prefix"
-mkdir -p "$build"
-cd "$build"
-echo "configuring static Qt $version for Windows in $build" >&2
-"$qt_source/configure" -prefix "$prefix" "${qt_options[@]}" \
-    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH_CMAKE_DIR="$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6$')")" \
-    >configure.log 2>&1 || {
-    tail -n 40 configure.log >&2
-    exit 1
-}
-echo "building static Qt (about 25 CPU-minutes)" >&2
-cmake --build . --parallel >build.log 2>&1 || {
-    grep -E 'error|Error' build.log | head -n 40 >&2
-    exit 1
-}
-cmake --install . >install.log 2>&1
-cd /
-rm -rf "$build"
-# The licence notices of what Qt bundles are read from its source.
-ln -s "$qt_source" "$prefix/qtbase-source"
-touch "$prefix/.complete"
-echo "$prefix"
+# shellcheck source=tools/build-qt-prefix.sh
+source "$source_dir/tools/build-qt-prefix.sh"
+build_qt_prefix "$qt_source" "$cache/qt-build-$upstream-$key" "$prefix" \
+    "static Qt $version for Windows" 25 "${qt_options[@]}" \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"

@@ -93,6 +93,23 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
-"${as_root[@]}" apt-get update -qq
+
+# Another package tool may hold apt's locks (a freshly booted desktop's automatic updates do, for
+# minutes): wait for it, within a bound, instead of failing. apt-get install waits by itself when
+# told to, and says so; apt-get update does not, so it is tried again while the lock is the cause.
+lock_wait_seconds=600
+waited=0
+while ! output=$("${as_root[@]}" env LC_ALL=C apt-get update -qq 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$output" || [ "$waited" -ge "$lock_wait_seconds" ]; then
+        echo "$output" >&2
+        exit 1
+    fi
+    if [ "$waited" -eq 0 ]; then
+        echo "Another package tool is running; waiting for it to finish (at most $((lock_wait_seconds / 60)) minutes)..."
+    fi
+    sleep 5
+    waited=$((waited + 5))
+done
+[ -z "$output" ] || echo "$output"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+    -o DPkg::Lock::Timeout="$lock_wait_seconds" "${missing[@]}"

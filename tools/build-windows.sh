@@ -54,12 +54,28 @@ cp "$stage"/{vantrel.exe,LICENSE.txt,THIRD-PARTY.txt,说明.txt} "$dist/$portabl
 (cd "$dist" && zip -q -r -X "$portable.zip" "$portable")
 rm -rf "${dist:?}/$portable"
 
-# The installer.
+# The installer, with the picture beside its finish page: the icon on the page's white, at 96,
+# 144 and 192 dpi (164×314, the page's size at 96 dpi, and 1.5 and 2 times that), each icon from
+# the rendition of its size, or the nearest larger one.
+wizard_bitmap() { # DPI ICON_SIZE
+    local scale=$(($1 * 100 / 96))
+    convert -size "$((164 * scale / 100))x$((314 * scale / 100))" xc:white \
+        \( "resources/icons/vantrel-$(( $2 > 128 ? 256 : 128 )).png" -resize "$2x$2" \) \
+        -gravity north -geometry "+0+$((56 * scale / 100))" -composite -alpha off -type TrueColor \
+        "BMP3:$stage/wizard-$1dpi.bmp"
+}
+wizard_bitmap 96 128
+wizard_bitmap 144 192
+wizard_bitmap 192 256
 cp resources/icons/vantrel.ico "$stage/"
 size_kb=$(du -k --apparent-size -c "$stage"/{vantrel.exe,LICENSE.txt,THIRD-PARTY.txt,说明.txt} |
     tail -n 1 | cut -f 1)
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DSIZE_KB="$size_kb" \
-    -DOUTFILE="$dist/$portable-setup.exe" windows/installer.nsi
+nsis() { makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DSIZE_KB="$size_kb" "$@"; }
+# Two passes: the first makes the uninstaller, which then gets its own description (makensis
+# gives it the installer's), the second puts it down as a file.
+nsis -DEXPORT_UNINSTALLER="$stage/uninstall.exe" windows/installer.nsi
+python3 windows/uninstaller-version.py "$stage/uninstall.exe"
+nsis -DUNINSTALLER="$stage/uninstall.exe" -DOUTFILE="$dist/$portable-setup.exe" windows/installer.nsi
 rm -rf "$stage"
 ls -l "$dist"
 

@@ -56,8 +56,9 @@ windows_packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev perl libfast-float-dev
     # the cross compiler and resource compiler, the installer and the portable zip
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip python3
-    # the tests and the artefacts run under Wine on a virtual X screen, with a window manager
-    wine wine64 xvfb xauth x11-utils xdotool imagemagick openbox
+    # the tests and the artefacts run under Wine on a virtual X screen, with a window manager;
+    # the installer is also seen in a Chinese locale, with a Chinese font as Windows has
+    wine wine64 xvfb xauth x11-utils xdotool imagemagick openbox locales-all fonts-noto-cjk
 )
 
 case "${1:-program}" in

@@ -2,11 +2,13 @@
 #include "form_vantrel.h"
 #include "preferred_platform.h"
 #include "program_icon.h"
+#include "running_mark.h"
 #include "toolkit_texts.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    markProgramRunning();
     if (const std::optional<int> answered = answerCommandLine(argc, argv)) {
         return *answered;
     }

@@ -3,8 +3,11 @@
 #   1. the Qt Test suites, cross-built, through CTest (windows/wine-run.sh is its emulator);
 #   2. the artefacts in dist/windows, end to end, in a fresh Wine prefix: the installer's silent
 #      install (files, Start-menu entry, the entry in Settings > Apps), the installed program's
-#      window at 96 and 144 dpi, 显示 and the range message, a second install over the first,
-#      the silent uninstall (nothing left), and the portable exe run from its unpacked zip.
+#      window at 96 and 144 dpi, 显示 and the range message; that neither the installer nor the
+#      uninstaller reports success while the program runs or while another program holds its
+#      file open (silent: exit code 2, nothing changed; interactive: the message, then 重试 once
+#      the program is closed); a second install over the first and one into another folder (one
+#      entry, one copy); the silent uninstall (nothing left); the portable exe from its zip.
 # Run by tools/build-windows.sh test, after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,11 +61,25 @@ install_silently() {
     done
 }
 
+# first_window TITLE_REGEX: the first visible window so titled, waiting up to a minute for one;
+# empty if none came. (xdotool's own --sync gives up when a window it looks at goes meanwhile.)
+first_window() {
+    local found
+    for _ in $(seq 120); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        if [ -n "$found" ]; then
+            echo "$found"
+            return
+        fi
+        sleep 0.5
+    done
+}
+
 # Starts a Windows program and sets $window to its window "Vantrel"; checks its size.
 run_program() {
     "$wine" "$1" >/dev/null 2>&1 &
     disown # ended with the wineserver, not waited for
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1) || true
+    window=$(first_window '^Vantrel$')
     [ -n "$window" ] || fail "no window titled Vantrel appeared for $1"
     sleep 2
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -112,9 +129,99 @@ import -window root "$source_dir/build/windows/installed-144dpi.png"
 stop_program
 set_dpi 96
 
+echo "the uninstaller's own version resource says it uninstalls"
+has_utf16() { # FILE TEXT: the file holds TEXT in UTF-16, as Windows' resources are
+    python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' "$@"
+}
+has_utf16 "$programs/uninstall.exe" '查询 卸载程序' || fail "uninstall.exe is not named 卸载程序"
+has_utf16 "$setup" '查询 安装程序' || fail "the installer is not named 安装程序"
+
+# The install as it stands, to compare with after a refused install or uninstall: the program's
+# time is set back, so that a rewritten program shows.
+touch -d 2001-01-01 "$programs/vantrel.exe"
+snapshot() { (cd "$programs" && ls -l --time-style=+%s) && uninstall_entry && ls "$shortcut"; }
+before=$(snapshot)
+unchanged() {
+    [ "$(snapshot)" = "$before" ] || fail "$1 changed the install: $(diff <(echo "$before") <(snapshot))"
+}
+# expect_refused WHAT PROGRAM ARGS...: exit code 2, the install as it was.
+expect_refused() {
+    local what=$1 status=0
+    shift
+    "$wine" "$@" || status=$?
+    [ "$status" = 2 ] || fail "$what ended with exit code $status, not 2"
+    unchanged "$what"
+}
+# The uninstaller as a script runs it to wait for its exit code: in place, from its folder.
+uninstall_in_place=("$programs/uninstall.exe" /S "_?=$(winepath -w "$programs" 2>/dev/null)")
+stop_running_copy() {
+    "$wine" taskkill /f /im vantrel.exe >/dev/null 2>&1 || true
+    sleep 1
+}
+
+echo "install and uninstall while the program runs"
+run_program "$programs/vantrel.exe" 489×440
+expect_refused "the silent install over the running program" "$setup" /S
+expect_refused "the silent uninstall while the program runs" "${uninstall_in_place[@]}"
+
+echo "interactive: the message, then 重试 once the program is closed"
+# In a Chinese locale, as a Chinese Windows shows the message box's own buttons (重试, 取消).
+LANG=zh_CN.UTF-8 "$wine" "$setup" >/dev/null 2>&1 &
+installer_pid=$!
+# Its windows are titled "Vantrel 平键与键槽尺寸查询 VERSION 安装" (matched by the ASCII part).
+installer_title="^Vantrel .* ${version//./\\.} "
+message=$(first_window "$installer_title")
+[ -n "$message" ] || fail "the installer showed nothing while the program runs"
+import -window "$message" "$source_dir/build/windows/installer-program-runs.png"
+unchanged "the installer's message"
+stop_running_copy
+xdotool windowactivate --sync "$message" key Return # 重试
+sleep 2
+# License (我接受), folder (安装), then the finish page: 完成 starts the program.
+for page in license folder; do
+    wizard=$(first_window "$installer_title")
+    import -window "$wizard" "$source_dir/build/windows/installer-$page.png"
+    xdotool windowactivate --sync "$wizard" key Return
+    sleep 2
+done
+sleep 3
+import -window "$wizard" "$source_dir/build/windows/installer-finish.png"
+xdotool windowactivate --sync "$wizard" key Return
+wait "$installer_pid" || fail "the interactive install after 重试 ended with exit code $?"
+[ "$(stat -c %Y "$programs/vantrel.exe")" != "$(date -d 2001-01-01 +%s)" ] ||
+    fail "the interactive install after 重试 did not write the program"
+window=$(first_window '^Vantrel$')
+[ -n "$window" ] || fail "the finish page's 完成 did not start the program"
+stop_running_copy
+
+echo "install and uninstall while another program holds the program's file open"
+x86_64-w64-mingw32-gcc -municode -O2 -o "$work/hold-open.exe" windows/hold-open.c
+touch -d 2001-01-01 "$programs/vantrel.exe"
+before=$(snapshot)
+: >"$work/held"
+"$wine" "$work/hold-open.exe" "$(winepath -w "$programs/vantrel.exe" 2>/dev/null)" >"$work/held" &
+holder=$!
+timeout 30 bash -c "until grep -q held '$work/held'; do sleep 0.2; done" || fail "the file was not held open"
+expect_refused "the silent install over a file held open" "$setup" /S
+expect_refused "the silent uninstall of a file held open" "${uninstall_in_place[@]}"
+kill "$holder"
+"$wine" taskkill /f /im hold-open.exe >/dev/null 2>&1 || true
+
 echo "a second install over the first"
 install_silently
 [ "$(entries_in_settings)" = 1 ] || fail "not one entry in Settings > Apps after a second install"
+
+echo "a second install into another folder replaces the first"
+# (No space in it: Wine quotes such an argument, and /D= takes none.)
+other='C:\其他程序\Vantrel'
+other_unix=$WINEPREFIX/drive_c/其他程序/Vantrel
+"$wine" "$setup" /S "/D=$other"
+"$wineserver" -w
+[ -f "$other_unix/vantrel.exe" ] || fail "the install into $other put down no program"
+[ ! -e "$programs" ] || fail "the install into $other left the first copy: $(ls -A "$programs")"
+[ "$(entries_in_settings)" = 1 ] || fail "not one entry in Settings > Apps after an install elsewhere"
+uninstall_entry | grep -qF "其他程序" || fail "the entry in Settings > Apps does not name $other"
+programs=$other_unix
 
 echo "the silent uninstall"
 # As Settings > Apps runs it; it goes on from a copy in the temporary folder, and the wineserver
@@ -132,4 +239,4 @@ unzip -q "$zip" -d "$portable_dir"
 run_program "$(ls "$portable_dir"/*/vantrel.exe)" 489×440
 stop_program
 rm -rf "$work"
-echo "Windows artefacts: installed, ran at 96 and 144 dpi, uninstalled, ran portable"
+echo "Windows artefacts: installed, ran at 96 and 144 dpi, refused while in use, replaced, uninstalled, ran portable"

@@ -1,8 +1,11 @@
 // Startup time and peak memory of the program's window against the toolkit's floor, each in
 // fresh processes run alternately. Time runs from just before the process is created to the
-// end of the window's first paint; memory is the process's peak resident set.
+// end of the window's first paint; memory is the process's peak resident set. Medians, with
+// the spread over the rounds.
 //
-// Usage: bench_startup PATH/TO/startup_probe [ROUNDS]
+// With --profile: where the start goes, step by step, on both sides (medians of milliseconds).
+//
+// Usage: bench_startup [--profile] PATH/TO/startup_probe [ROUNDS]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,49 +14,57 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Sample {
-    double milliseconds;
-    double peakMebibytes;
+struct Run {
+    long long startedNs = 0;
+    std::string output;
+    double peakMebibytes = 0;
 };
 
-bool runOnce(const char* probe, const char* mode, Sample& sample) {
+long long nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool runOnce(const char* probe, const char* side, bool profile, Run& run) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         return false;
     }
-    const auto started = std::chrono::steady_clock::now();
+    run.startedNs = nowNs();
     const pid_t child = fork();
     if (child == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execl(probe, probe, mode, static_cast<char*>(nullptr));
+        execl(probe, probe, side, profile ? "profile" : static_cast<char*>(nullptr),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
-    std::string output;
-    char buffer[64];
+    run.output.clear();
+    char buffer[256];
     ssize_t n;
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(n));
+        run.output.append(buffer, static_cast<std::size_t>(n));
     }
     close(pipeFds[0]);
     int status = 0;
     rusage usage{};
     if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || output.empty()) {
+        WEXITSTATUS(status) != 0 || run.output.empty()) {
+        std::fprintf(stderr, "the probe failed on the %s side\n", side);
         return false;
     }
-    const long long paintedNs = std::stoll(output);
-    const long long startedNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
-    sample.milliseconds = double(paintedNs - startedNs) / 1e6;
-    sample.peakMebibytes = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+    run.peakMebibytes = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
     return true;
 }
 
@@ -63,38 +74,115 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-} // namespace
+struct Spread {
+    double median, low, high;
+};
 
-int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_startup PATH/TO/startup_probe [ROUNDS]\n");
-        return 2;
-    }
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
-    std::vector<double> formTime, formMemory, floorTime, floorMemory;
+Spread spread(const std::vector<double>& values) {
+    return {median(values), *std::min_element(values.begin(), values.end()),
+            *std::max_element(values.begin(), values.end())};
+}
 
+int compare(const char* probe, int rounds) {
+    std::map<std::string, std::vector<double>> time, memory;
     // One unmeasured round each warms the file cache (libraries, fonts).
     for (int round = -1; round < rounds; ++round) {
-        for (const char* mode : {"form", "floor"}) {
-            Sample sample{};
-            if (!runOnce(argv[1], mode, sample)) {
-                std::fprintf(stderr, "the probe failed in mode %s\n", mode);
+        for (const char* side : {"form", "floor"}) {
+            Run run;
+            if (!runOnce(probe, side, false, run)) {
+                return 1;
+            }
+            if (round >= 0) {
+                time[side].push_back(double(std::stoll(run.output) - run.startedNs) / 1e6);
+                memory[side].push_back(run.peakMebibytes);
+            }
+        }
+    }
+    std::vector<double> timeRatios, memoryRatios;
+    for (int round = 0; round < rounds; ++round) {
+        timeRatios.push_back(time["form"][round] / time["floor"][round]);
+        memoryRatios.push_back(memory["form"][round] / memory["floor"][round]);
+    }
+    const auto line = [](const char* name, Spread t, Spread m) {
+        std::printf("  %-13s %7.2f ms (%.2f–%.2f)   peak RSS %6.2f MiB (%.2f–%.2f)\n", name,
+                    t.median, t.low, t.high, m.median, m.low, m.high);
+    };
+    std::printf("startup to first paint, median of %d runs each (lowest–highest):\n", rounds);
+    line("FormVantrel", spread(time["form"]), spread(memory["form"]));
+    line("toolkit floor", spread(time["floor"]), spread(memory["floor"]));
+    const Spread t = spread(timeRatios), m = spread(memoryRatios);
+    std::printf("  ratio         %7.3f x  (%.2f–%.2f)   %14.3f x   (%.2f–%.2f)\n", t.median, t.low,
+                t.high, m.median, m.low, m.high);
+    std::printf("  ratio of medians: startup %.3f x, peak memory %.3f x\n",
+                median(time["form"]) / median(time["floor"]),
+                median(memory["form"]) / median(memory["floor"]));
+    return 0;
+}
+
+int profile(const char* probe, int rounds) {
+    // Per side, per step: its milliseconds in each round; steps in the order first seen.
+    std::map<std::string, std::map<std::string, std::vector<double>>> steps;
+    std::vector<std::string> order;
+    for (int round = -1; round < rounds; ++round) {
+        for (const char* side : {"form", "floor"}) {
+            Run run;
+            if (!runOnce(probe, side, true, run)) {
                 return 1;
             }
             if (round < 0) {
                 continue;
             }
-            const bool form = mode[1] == 'o' && mode[2] == 'r';
-            (form ? formTime : floorTime).push_back(sample.milliseconds);
-            (form ? formMemory : floorMemory).push_back(sample.peakMebibytes);
+            std::istringstream lines(run.output);
+            std::string step;
+            long long at = 0, previous = run.startedNs, first = run.startedNs;
+            while (lines >> step >> at) {
+                if (std::find(order.begin(), order.end(), step) == order.end()) {
+                    order.push_back(step);
+                }
+                if (step == "drawing-decode") { // a duration of its own
+                    steps[side][step].push_back(double(at) / 1e6);
+                    continue;
+                }
+                steps[side][step].push_back(double(at - previous) / 1e6);
+                previous = at;
+            }
+            steps[side]["total"].push_back(double(previous - first) / 1e6);
         }
     }
-
-    const double ft = median(formTime), fm = median(formMemory);
-    const double lt = median(floorTime), lm = median(floorMemory);
-    std::printf("startup to first paint, median of %d runs each:\n", rounds);
-    std::printf("  FormVantrel   %8.1f ms   peak RSS %7.1f MiB\n", ft, fm);
-    std::printf("  toolkit floor %8.1f ms   peak RSS %7.1f MiB\n", lt, lm);
-    std::printf("  ratio         %8.3f x    %16.3f x\n", ft / lt, fm / lm);
+    order.push_back("total");
+    std::printf("where the start goes, median ms of %d runs each (each step from the end of the "
+                "one before; process-start from the fork):\n",
+                rounds);
+    std::printf("  %-26s %10s %10s\n", "step", "program", "floor");
+    for (const std::string& step : order) {
+        std::printf("  %-26s",
+                    step == "drawing-decode" ? "  of which drawing-decode" : step.c_str());
+        for (const char* side : {"form", "floor"}) {
+            const auto found = steps[side].find(step);
+            if (found == steps[side].end()) {
+                std::printf(" %10s", "–");
+            } else {
+                std::printf(" %10.2f", median(found->second));
+            }
+        }
+        std::printf("\n");
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const bool profiling = argc > 1 && std::strcmp(argv[1], "--profile") == 0;
+    const int first = profiling ? 2 : 1;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: bench_startup [--profile] PATH/TO/startup_probe [ROUNDS]\n");
+        return 2;
+    }
+    const int rounds = argc > first + 1 ? std::atoi(argv[first + 1]) : 20;
+    if (rounds < 1) {
+        std::fprintf(stderr, "ROUNDS must be at least 1\n");
+        return 2;
+    }
+    return profiling ? profile(argv[first], rounds) : compare(argv[first], rounds);
 }

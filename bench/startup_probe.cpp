@@ -1,10 +1,18 @@
-// Started by bench_startup: shows either the program's window or the toolkit's floor (a plain
-// window of the same size and title with one line of Chinese), and as soon as the window's
-// first paint has finished prints the monotonic clock in nanoseconds and ends at once. On
-// Windows it prints the process's peak working set in bytes after it, as Windows counts it.
+// Started by bench_startup: shows either the program's window, started step by step as
+// ui/main.cpp starts it, or the toolkit's floor (a plain window of the same size and title with
+// one line of Chinese in the program's embedded font). As soon as the window's first paint has
+// finished it prints the monotonic clock in nanoseconds and ends at once; on Windows it prints
+// the process's peak working set in bytes after it, as Windows counts it.
+//
+// With "profile" after the side it prints instead one line per step of the start, "NAME NS",
+// the clock when the step ended, the last one the first paint's.
+#include "command_line.h"
 #include "form_style.h"
 #include "form_vantrel.h"
 #include "preferred_platform.h"
+#include "program_icon.h"
+#include "reference_drawing.h"
+#include "running_mark.h"
 #include "toolkit_texts.h"
 
 #include <QApplication>
@@ -16,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,6 +34,50 @@
 #endif
 
 namespace {
+
+long long nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The end of each step of the start, printed only when profiling; taking the clock costs
+// nanoseconds, so the plain run takes it too and stays the same code.
+std::vector<std::pair<const char*, long long>> marks;
+bool profiling = false;
+bool formSide = false;
+
+void mark(const char* step) {
+    marks.emplace_back(step, nowNs());
+}
+
+void report() {
+    const long long painted = nowNs();
+    if (profiling) {
+        for (const auto& [step, at] : marks) {
+            std::printf("%s %lld\n", step, at);
+        }
+        std::printf("first-paint %lld\n", painted);
+        if (formSide) {
+            // The drawing's decode, part of the form's construction, timed once more by itself
+            // (a duration, not a clock), after the start, so that the start is the program's.
+            const long long before = nowNs();
+            (void)referenceDrawing(1.0);
+            std::printf("drawing-decode %lld\n", nowNs() - before);
+        }
+    } else {
+        std::printf("%lld", painted);
+#ifdef _WIN32
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof counters;
+        if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+            std::printf(" %llu", static_cast<unsigned long long>(counters.PeakWorkingSetSize));
+        }
+#endif
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
 
 class FirstPaintWatcher : public QObject {
 public:
@@ -37,20 +91,7 @@ protected:
             seen = true;
             // Runs once the paint and the flush to the screen that follows it are done.
             QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("%lld",
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-#ifdef _WIN32
-                PROCESS_MEMORY_COUNTERS counters{};
-                counters.cb = sizeof counters;
-                if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
-                    std::printf(" %llu",
-                                static_cast<unsigned long long>(counters.PeakWorkingSetSize));
-                }
-#endif
-                std::printf("\n");
-                std::fflush(stdout);
+                report();
                 std::_Exit(0);
             });
         }
@@ -63,37 +104,68 @@ private:
 };
 
 std::unique_ptr<QWidget> makeFloor() {
+    // The program's own embedded face, registered from the same file, so that both sides load
+    // the same font rather than whichever one the platform's fallback picks for the floor.
+    registerEmbeddedFont();
+    mark("font-registration");
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("Vantrel"));
     window->setFixedSize(489, 440);
     auto* label = new QLabel(QStringLiteral("平键与键槽尺寸查询：轴径d(mm)"), window.get());
-    // The program's own embedded face, registered from the same file, so that both sides load
-    // the same font rather than whichever one the platform's fallback picks for the floor.
-    registerEmbeddedFont();
     label->setFont(QFont(embeddedFontFamily(), 9));
     label->move(10, 10);
     return window;
 }
 
+// The program's own start, ui/main.cpp's steps in its order.
+int startForm(int argc, char* argv[]) {
+    markProgramRunning();
+    // As started from the desktop's menu: no arguments but the program's name.
+    if (answerCommandLine(1, argv)) {
+        return 2;
+    }
+    mark("command-line");
+    choosePreferredPlatform();
+    QApplication app(argc, argv);
+    mark("application-and-platform");
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    QApplication::setWindowIcon(programIcon());
+    mark("icon");
+    useChineseToolkitTexts(app);
+    mark("translation");
+    registerEmbeddedFont(); // the form's own call then finds it done
+    mark("font-registration");
+    auto* window = new FormVantrel;
+    mark("form-construction");
+    FirstPaintWatcher watcher(window);
+    window->showCentred();
+    mark("polish-and-show");
+    return app.exec();
+}
+
+int startFloor(int argc, char* argv[]) {
+    choosePreferredPlatform(); // as the program chooses
+    QApplication app(argc, argv);
+    mark("application-and-platform");
+    std::unique_ptr<QWidget> window = makeFloor();
+    mark("form-construction");
+    FirstPaintWatcher watcher(window.get());
+    window->showNormal(); // at its size where a platform maximises new windows, as the form
+    mark("polish-and-show");
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2 || (std::strcmp(argv[1], "form") != 0 && std::strcmp(argv[1], "floor") != 0)) {
-        std::fprintf(stderr, "usage: startup_probe form|floor\n");
+    mark("process-start");
+    formSide = argc >= 2 && std::strcmp(argv[1], "form") == 0;
+    const bool form = formSide;
+    const bool floor = argc >= 2 && std::strcmp(argv[1], "floor") == 0;
+    profiling = argc == 3 && std::strcmp(argv[2], "profile") == 0;
+    if (!(form || floor) || argc > 3 || (argc == 3 && !profiling)) {
+        std::fprintf(stderr, "usage: startup_probe form|floor [profile]\n");
         return 2;
     }
-    const bool form = std::strcmp(argv[1], "form") == 0;
-    choosePreferredPlatform(); // both sides, as the program starts
-    QApplication app(argc, argv);
-    if (form) {
-        useChineseToolkitTexts(app); // as the program starts
-        auto* window = new FormVantrel;
-        FirstPaintWatcher watcher(window);
-        window->showCentred();
-        return app.exec();
-    }
-    std::unique_ptr<QWidget> window = makeFloor();
-    FirstPaintWatcher watcher(window.get());
-    window->showNormal(); // at its size where a platform maximises new windows, as the form
-    return app.exec();
+    return form ? startForm(argc, argv) : startFloor(argc, argv);
 }

@@ -7,6 +7,8 @@
 #        tools/bench.sh web [ROUNDS]       the browser build's download sizes, and its first
 #                                          paint in headless Chromium against the floor
 #                                          (default 10 visits per side)
+#        tools/bench.sh profile [ROUNDS]   where the window's start goes, step by step, against
+#                                          the floor's (default 30 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = windows ]; then
@@ -23,12 +25,21 @@ bash tools/install-deps.sh test
 cmake --preset default
 cmake --build --preset default --target bench_lookup bench_startup startup_probe
 
+startup() { # [--profile] ROUNDS
+    start_display
+    DISPLAY=$display QT_QPA_PLATFORM=xcb build/default/bench/bench_startup "${@:1:$#-1}" \
+        build/default/bench/startup_probe "${@: -1}" 2> >(grep -v XDG_RUNTIME_DIR >&2)
+}
+if [ "${1:-}" = profile ]; then
+    echo "==== the start, step by step"
+    startup --profile "${2:-30}"
+    exit
+fi
+
 echo
 echo "==== one lookup run"
 build/default/bench/bench_lookup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 echo
 echo "==== startup"
-start_display
-DISPLAY=$display QT_QPA_PLATFORM=xcb build/default/bench/bench_startup \
-    build/default/bench/startup_probe "${1:-30}" 2> >(grep -v XDG_RUNTIME_DIR >&2)
+startup "${1:-30}"

@@ -25,6 +25,10 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("vantrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
 
+    // Started with nothing to answer, as from the desktop's menu: straight to the window.
+    if (argc < 2) {
+        return std::nullopt;
+    }
     // A plain application object, so that answering needs no display; the window's own comes
     // after it.
     QCoreApplication core(argc, argv);

@@ -90,9 +90,9 @@ void registerEmbeddedFont() {
         Q_INIT_RESOURCE(vantrel);
         // Stored uncompressed, the font is read where it lies in the program, not copied.
         const QResource font(QStringLiteral(":/fonts/VantrelNotoSansMonoCJKsc-Regular.otf"));
+        // Stored as it is, it is read in place (no copy); were it compressed, from its copy.
         return font.isValid() &&
-               QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                   reinterpret_cast<const char*>(font.data()), qsizetype(font.size()))) >= 0;
+               QFontDatabase::addApplicationFontFromData(font.uncompressedData()) >= 0;
     }();
     Q_UNUSED(registered);
 }

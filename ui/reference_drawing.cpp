@@ -1,8 +1,9 @@
 #include "reference_drawing.h"
 
+#include "uncompressed_bitmap.h"
+
 #include <QImageReader>
 #include <QResource>
-#include <QtEndian>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -14,35 +15,6 @@ namespace {
 const QString drawingPath = QStringLiteral(":/reference_drawing.bmp");
 const QString highResolutionPath = QStringLiteral(":/reference_drawing_2x.png");
 constexpr qreal highResolutionRatio = 2.0;
-
-// An uncompressed 24-bit bitmap is its rows of blue, green and red bytes, bottom row first,
-// each row padded to four bytes: taken as they stand from the program's memory (the resource
-// is stored uncompressed), they make the image with one conversion and no further copy. That is
-// many times faster at start-up than the general image reader, which decodes pixel by pixel.
-QImage fromUncompressedBitmap(QByteArrayView bytes) {
-    if (bytes.size() < 54) {
-        return {};
-    }
-    const auto* file = reinterpret_cast<const uchar*>(bytes.data());
-    const auto u16 = [file](int at) { return qFromLittleEndian<quint16>(file + at); };
-    const auto u32 = [file](int at) { return qFromLittleEndian<quint32>(file + at); };
-    const qint32 width = qint32(u32(18));
-    const qint32 height = qint32(u32(22));
-    const quint32 pixelOffset = u32(10);
-    if (file[0] != 'B' || file[1] != 'M' || u32(14) != 40 || u16(26) != 1 || u16(28) != 24 ||
-        u32(30) != 0 || width <= 0 || height <= 0) {
-        return {};
-    }
-    const qsizetype rowBytes = (qsizetype(width) * 3 + 3) / 4 * 4;
-    if (qsizetype(pixelOffset) + rowBytes * height > bytes.size()) {
-        return {};
-    }
-    const QImage bottomUp(file + pixelOffset, width, height, rowBytes, QImage::Format_BGR888);
-    // The format a pixmap keeps on every desktop platform, so it takes the image as it is.
-    QImage image = bottomUp.convertToFormat(QImage::Format_RGB32);
-    image.mirror(false, true);
-    return image;
-}
 
 // Once the image is made, the bitmap's bytes are not read again: let the pages that hold them
 // go from the program's resident memory rather than keep them beside the converted copy.

@@ -120,8 +120,9 @@ int compare(const char* probe, int rounds) {
 }
 
 int profile(const char* probe, int rounds) {
-    // Per side, per step: its milliseconds in each round; steps in the order first seen.
-    std::map<std::string, std::map<std::string, std::vector<double>>> steps;
+    // Per side, per step: its milliseconds, and the resident memory it added, in each round;
+    // the steps in the order first seen.
+    std::map<std::string, std::map<std::string, std::vector<double>>> time, memory;
     std::vector<std::string> order;
     for (int round = -1; round < rounds; ++round) {
         for (const char* side : {"form", "floor"}) {
@@ -134,37 +135,47 @@ int profile(const char* probe, int rounds) {
             }
             std::istringstream lines(run.output);
             std::string step;
-            long long at = 0, previous = run.startedNs, first = run.startedNs;
-            while (lines >> step >> at) {
+            long long at = 0, kib = 0, previous = run.startedNs, previousKib = 0;
+            while (lines >> step >> at >> kib) {
                 if (std::find(order.begin(), order.end(), step) == order.end()) {
                     order.push_back(step);
                 }
                 if (step == "drawing-decode") { // a duration of its own
-                    steps[side][step].push_back(double(at) / 1e6);
+                    time[side][step].push_back(double(at) / 1e6);
                     continue;
                 }
-                steps[side][step].push_back(double(at - previous) / 1e6);
+                time[side][step].push_back(double(at - previous) / 1e6);
+                memory[side][step].push_back(double(kib - previousKib) / 1024);
                 previous = at;
+                previousKib = kib;
             }
-            steps[side]["total"].push_back(double(previous - first) / 1e6);
+            time[side]["total"].push_back(double(previous - run.startedNs) / 1e6);
+            memory[side]["total"].push_back(double(previousKib) / 1024);
         }
     }
     order.push_back("total");
-    std::printf("where the start goes, median ms of %d runs each (each step from the end of the "
-                "one before; process-start from the fork):\n",
+    std::printf("where the start goes, medians of %d runs each: the milliseconds of each step "
+                "(from the end of the one before; process-start from the fork) and the resident "
+                "MiB it added (total: resident at the first paint)\n",
                 rounds);
-    std::printf("  %-26s %10s %10s\n", "step", "program", "floor");
+    std::printf("  %-26s %9s %9s   %9s %9s\n", "step", "program", "floor", "MiB prog", "floor");
+    const auto cell = [](const auto& table, const char* side, const std::string& step) {
+        const auto& steps = table.at(side);
+        const auto found = steps.find(step);
+        if (found == steps.end()) {
+            std::printf(" %9s", "–");
+        } else {
+            std::printf(" %9.2f", median(found->second));
+        }
+    };
     for (const std::string& step : order) {
         std::printf("  %-26s",
                     step == "drawing-decode" ? "  of which drawing-decode" : step.c_str());
-        for (const char* side : {"form", "floor"}) {
-            const auto found = steps[side].find(step);
-            if (found == steps[side].end()) {
-                std::printf(" %10s", "–");
-            } else {
-                std::printf(" %10.2f", median(found->second));
-            }
-        }
+        cell(time, "form", step);
+        cell(time, "floor", step);
+        std::printf("  ");
+        cell(memory, "form", step);
+        cell(memory, "floor", step);
         std::printf("\n");
     }
     return 0;

@@ -27,6 +27,9 @@
 #include <utility>
 #include <vector>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
 #ifdef _WIN32
 #include <windows.h>
 // after windows.h, which it needs
@@ -41,29 +44,49 @@ long long nowNs() {
         .count();
 }
 
-// The end of each step of the start, printed only when profiling; taking the clock costs
-// nanoseconds, so the plain run takes it too and stays the same code.
-std::vector<std::pair<const char*, long long>> marks;
+// Resident memory in KiB, where the system tells it cheaply (Linux); else 0.
+long long residentKiB() {
+    long long kib = 0;
+#ifdef __linux__
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        long long size = 0, resident = 0;
+        if (std::fscanf(statm, "%lld %lld", &size, &resident) == 2) {
+            kib = resident * (sysconf(_SC_PAGESIZE) / 1024);
+        }
+        std::fclose(statm);
+    }
+#endif
+    return kib;
+}
+
+// The end of each step of the start: the clock, and the resident memory then. Printed only
+// when profiling; the plain run takes the clock too (nanoseconds) and stays the same code.
+struct Mark {
+    const char* step;
+    long long at;
+    long long kib;
+};
+std::vector<Mark> marks;
 bool profiling = false;
 bool formSide = false;
 
 void mark(const char* step) {
-    marks.emplace_back(step, nowNs());
+    marks.push_back({step, nowNs(), profiling ? residentKiB() : 0});
 }
 
 void report() {
     const long long painted = nowNs();
     if (profiling) {
-        for (const auto& [step, at] : marks) {
-            std::printf("%s %lld\n", step, at);
+        for (const Mark& step : marks) {
+            std::printf("%s %lld %lld\n", step.step, step.at, step.kib);
         }
-        std::printf("first-paint %lld\n", painted);
+        std::printf("first-paint %lld %lld\n", painted, residentKiB());
         if (formSide) {
             // The drawing's decode, part of the form's construction, timed once more by itself
             // (a duration, not a clock), after the start, so that the start is the program's.
             const long long before = nowNs();
             (void)referenceDrawing(1.0);
-            std::printf("drawing-decode %lld\n", nowNs() - before);
+            std::printf("drawing-decode %lld 0\n", nowNs() - before);
         }
     } else {
         std::printf("%lld", painted);
@@ -158,11 +181,11 @@ int startFloor(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    profiling = argc == 3 && std::strcmp(argv[2], "profile") == 0;
     mark("process-start");
     formSide = argc >= 2 && std::strcmp(argv[1], "form") == 0;
     const bool form = formSide;
     const bool floor = argc >= 2 && std::strcmp(argv[1], "floor") == 0;
-    profiling = argc == 3 && std::strcmp(argv[2], "profile") == 0;
     if (!(form || floor) || argc > 3 || (argc == 3 && !profiling)) {
         std::fprintf(stderr, "usage: startup_probe form|floor [profile]\n");
         return 2;

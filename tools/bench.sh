@@ -4,6 +4,7 @@
 # Usage: tools/bench.sh [ROUNDS]           (startup rounds per side, default 30)
 #        tools/bench.sh windows [ROUNDS]   the Windows build's sizes, and its startup under Wine
 #                                          against the floor (default 20 rounds)
+#        tools/bench.sh windows profile [ROUNDS]   the same start step by step (default 10)
 #        tools/bench.sh web [ROUNDS]       the browser build's download sizes, and its first
 #                                          paint in headless Chromium against the floor
 #                                          (default 10 visits per side)
@@ -13,6 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = windows ]; then
     bash tools/build-windows.sh
+    if [ "${2:-}" = profile ]; then
+        exec bash windows/bench-under-wine.sh profile "${3:-10}"
+    fi
     exec bash windows/bench-under-wine.sh "${2:-20}"
 fi
 if [ "${1:-}" = web ]; then

@@ -5,10 +5,16 @@
 # of the same size with one line of Chinese; bench/startup_probe.cpp). Each side runs in fresh
 # processes, alternately; medians are printed.
 # Run by tools/bench.sh windows, after the build.
-# Usage: windows/bench-under-wine.sh [ROUNDS]   (default 20)
+# Usage: windows/bench-under-wine.sh [ROUNDS]           (default 20)
+#        windows/bench-under-wine.sh profile [ROUNDS]   where the start goes, step by step
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
+profile=
+if [ "${1:-}" = profile ]; then
+    profile=profile
+    shift
+fi
 rounds=${1:-20}
 
 version=$(bash tools/project-version.sh)
@@ -55,6 +61,38 @@ run_once() {
     echo "$(((ended - started) / 1000)) ${output#* }" | awk '{ printf "%.1f %s\n", $1 / 1000, $2 }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+if [ -n "$profile" ]; then
+    # Each step's milliseconds from the end of the one before; the first from the process's
+    # creation, on the clock Wine's own runs on (the host's monotonic one).
+    steps=$(mktemp)
+    for round in $(seq 0 "$rounds"); do
+        for side in form floor; do
+            started=$(python3 -c 'import time; print(time.monotonic_ns())')
+            output=$("$wine" "$stripped" "$side" profile 2>"$messages") || {
+                cat "$messages" >&2
+                exit 1
+            }
+            [ "$round" -gt 0 ] || continue
+            awk -v side="$side" -v started="$started" '
+                $1 == "drawing-decode" { print side, $1, $2 / 1e6; next }
+                { print side, $1, ($2 - (NR == 1 ? started : previous)) / 1e6; previous = $2 }
+                END { print side, "total", (previous - started) / 1e6 }' <<<"$output" >>"$steps"
+        done
+    done
+    echo "where the start goes under Wine, median ms of $rounds runs each:"
+    printf '  %-26s %10s %10s\n' step program floor
+    for step in $(awk '$1 == "form" { print $2 }' "$steps" | awk '!seen[$0]++'); do
+        form_ms=$(awk -v s="$step" '$1 == "form" && $2 == s { print $3 }' "$steps" | median)
+        floor_ms=–
+        if grep -q "^floor $step " "$steps"; then
+            floor_ms=$(awk -v s="$step" '$1 == "floor" && $2 == s { print $3 }' "$steps" | median)
+        fi
+        printf '  %-26s %10.2f %10s\n' "$step" "$form_ms" "$floor_ms"
+    done
+    rm -f "$steps"
+    exit
+fi
 
 form_samples=() floor_samples=()
 # One unmeasured round each warms the file cache.

@@ -37,5 +37,20 @@ if [ ! -S "$runtime/$socket" ]; then
     exit 1
 fi
 
-env -u DISPLAY -u QT_WAYLAND_DECORATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
-    XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"
+run_test() {
+    env -u DISPLAY -u QT_WAYLAND_DECORATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
+        XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@" \
+        2>&1 | tee "$runtime/test.log"
+    return "${PIPESTATUS[0]}"
+}
+# Qt 6.4's Wayland client can abort in its own event thread when a window closes under load
+# (libwayland's "wl_proxy_unref: Assertion `proxy->refcount > 0' failed", a race in Qt that later
+# Qt versions mend). That one crash, and no other failure, gets one more run, said so.
+status=0
+run_test "$@" || status=$?
+if [ "$status" -ne 0 ] && grep -q "wl_proxy_unref: Assertion" "$runtime/test.log"; then
+    echo "run-under-weston: Qt's Wayland client aborted in wl_proxy_unref (its known race); once more" >&2
+    status=0
+    run_test "$@" || status=$?
+fi
+exit "$status"

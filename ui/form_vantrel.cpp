@@ -8,6 +8,7 @@
 #include "program_end.h"
 #include "reference_drawing.h"
 #include "ui_FormVantrel.h"
+#include "x11_frame.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -88,15 +89,32 @@ void FormVantrel::showCentred() {
     if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos())) {
         windowHandle()->setScreen(pointed);
     }
+    // Where the window manager tells the frame beforehand (X11), the client area goes where the
+    // whole window, frame included, is centred.
+    if (const std::optional<QMargins> frame = frameBeforeMapping(*windowHandle())) {
+        centreWithin(*frame);
+        showNormal();
+        return;
+    }
     centreFrame();
     // Not show(): a platform that maximises new windows (the browser's) keeps this one at its
     // fixed size too.
     showNormal();
     // A window manager's frame is known only once it has framed the window: centre the whole
-    // window again then, title bar included.
+    // window again then, title bar included; on X11 as the manager announces it.
+    if (whenFramed(*windowHandle(), [this](QMargins frame) { centreWithin(frame); })) {
+        return;
+    }
     if (frameGeometry() == geometry()) {
         installEventFilter(this);
     }
+}
+
+void FormVantrel::centreWithin(QMargins frame) {
+    QRect whole = geometry().marginsAdded(frame);
+    whole.moveCenter(windowHandle()->screen()->availableGeometry().center());
+    // The client area's own place: the manager puts its frame around it.
+    windowHandle()->setPosition(whole.marginsRemoved(frame).topLeft());
 }
 
 void FormVantrel::centreFrame() {

@@ -3,6 +3,7 @@
 
 #include "lookup_view.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <array>
@@ -38,6 +39,8 @@ protected:
 private:
     void showDrawing();
     void centreFrame();
+    // Centres the whole window, given the frame its manager puts around the client area.
+    void centreWithin(QMargins frame);
 
     std::unique_ptr<Ui::FormVantrel> ui;
     std::array<QLineEdit*, vantrel::resultFieldCount> resultBoxes{};

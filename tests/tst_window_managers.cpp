@@ -1,0 +1,283 @@
+// The program as users start it, under the window managers Debian's desktops ship: openbox,
+// Xfce's xfwm4, metacity, KDE's kwin_x11 and GNOME's mutter in its X11 mode. Each runs on a
+// virtual X screen of the test's own, with a session bus of its own; the whole window, the
+// frame the manager announces included, must open centred on the screen.
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#ifndef VANTREL_PROGRAM
+#error "VANTREL_PROGRAM is the built program, set by the build"
+#endif
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
+
+constexpr int screenWidth = 1024, screenHeight = 768;
+
+// A connection to one virtual screen, for reading what the window manager says of a window.
+class Screen {
+public:
+    explicit Screen(const QString& display)
+        : connection(xcb_connect(display.toLatin1().constData(), nullptr)) {}
+    ~Screen() { xcb_disconnect(connection); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(connection); }
+
+    xcb_window_t root() const {
+        return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+
+    xcb_atom_t atom(const char* name) const {
+        const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    QList<quint32> cardinals(xcb_window_t window, const char* name, xcb_atom_t type) const {
+        const ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atom(name), type, 0, 1024),
+            nullptr));
+        QList<quint32> values;
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+            for (uint32_t i = 0; i < reply->value_len; ++i) {
+                values.append(data[i]);
+            }
+        }
+        return values;
+    }
+
+    QByteArray text(xcb_window_t window, xcb_atom_t name) const {
+        const ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_ANY, 0, 256),
+            nullptr));
+        if (!reply) {
+            return {};
+        }
+        return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                          xcb_get_property_value_length(reply.get()));
+    }
+
+    // A manager that keeps to the desktop's conventions runs: its check window exists.
+    bool managerRuns() const {
+        const QList<quint32> check = cardinals(root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+        if (check.size() != 1) {
+            return false;
+        }
+        const ReplyPointer<xcb_get_window_attributes_reply_t> alive(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, check[0]), nullptr));
+        return bool(alive);
+    }
+
+    // The program's window among those the manager manages.
+    std::optional<xcb_window_t> programWindow() const {
+        for (quint32 window : cardinals(root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+            if (text(window, XCB_ATOM_WM_CLASS).startsWith("vantrel\0")) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The window's client area on the screen, and the frame the manager announces around it.
+    std::optional<QRect> clientArea(xcb_window_t window) const {
+        const ReplyPointer<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        const ReplyPointer<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(
+                connection, xcb_translate_coordinates(connection, window, root(), 0, 0), nullptr));
+        if (!geometry || !origin) {
+            return std::nullopt;
+        }
+        return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    }
+    std::optional<QMargins> frame(xcb_window_t window) const {
+        const QList<quint32> sides = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+        if (sides.size() != 4) {
+            return std::nullopt;
+        }
+        return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    }
+
+private:
+    xcb_connection_t* connection;
+};
+
+// A process of the test's, ended with the test.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(3000)) {
+                process.kill();
+                process.waitForFinished(3000);
+            }
+        }
+    }
+    QProcess process;
+};
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class WindowManagersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensCentredWithItsFrame_data() {
+        QTest::addColumn<QStringList>("manager");
+        QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"};
+        QTest::newRow("xfwm4 (Xfce)") << QStringList{"xfwm4", "--compositor=off"};
+        QTest::newRow("metacity (GNOME Flashback, MATE's ancestor)") << QStringList{"metacity"};
+        QTest::newRow("kwin_x11 (KDE Plasma on X11)") << QStringList{"kwin_x11"};
+        QTest::newRow("mutter --x11 (GNOME on X11)") << QStringList{"mutter", "--x11", "--replace"};
+    }
+
+    void opensCentredWithItsFrame() {
+        QFETCH(QStringList, manager);
+        const QString managerPath = QStandardPaths::findExecutable(manager.first());
+        QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
+
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // A virtual screen on the first free display number.
+        Child xvfb;
+        QString display;
+        for (int number = 90; number < 190 && display.isEmpty(); ++number) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+                continue;
+            }
+            xvfb.process.start(QStringLiteral("Xvfb"),
+                               {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                                QStringLiteral("0"),
+                                QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
+                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            if (waitFor(
+                    [&] {
+                        return QFileInfo::exists(socket) ||
+                               xvfb.process.state() == QProcess::NotRunning;
+                    },
+                    10000) &&
+                xvfb.process.state() == QProcess::Running) {
+                display = QStringLiteral(":%1").arg(number);
+            }
+        }
+        QVERIFY2(!display.isEmpty(), "no virtual screen started");
+
+        // A session bus of its own, as a desktop session has (kwin and mutter want one).
+        Child bus;
+        bus.process.start(QStringLiteral("dbus-daemon"),
+                          {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                           QStringLiteral("--print-address=1")});
+        QVERIFY(bus.process.waitForReadyRead(10000));
+        const QString busAddress = QString::fromLatin1(bus.process.readLine()).trimmed();
+        QVERIFY(!busAddress.isEmpty());
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (const char* own : {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_QPA_PLATFORMTHEME"}) {
+            environment.remove(QString::fromLatin1(own));
+        }
+
+        Screen screen(display);
+        QVERIFY(screen.ok());
+        Child windowManager;
+        windowManager.process.setProcessEnvironment(environment);
+        windowManager.process.setProcessChannelMode(QProcess::MergedChannels);
+        windowManager.process.start(managerPath, manager.mid(1));
+        QVERIFY2(waitFor([&] { return screen.managerRuns(); }, 30000),
+                 qPrintable(manager.first() + " did not start: " +
+                            QString::fromLocal8Bit(windowManager.process.readAll())));
+
+        // As the desktop's menu starts it: no arguments, the platform it chooses itself.
+        Child program;
+        program.process.setProcessEnvironment(environment);
+        program.process.setProcessChannelMode(QProcess::MergedChannels);
+        program.process.start(QStringLiteral(VANTREL_PROGRAM), {});
+        std::optional<xcb_window_t> window;
+        QVERIFY2(waitFor([&] { return (window = screen.programWindow()).has_value(); }, 30000),
+                 qPrintable("no window of the program under " + manager.first() + ": " +
+                            QString::fromLocal8Bit(program.process.readAll())));
+
+        // Once the manager has framed and placed it, and it has stopped moving.
+        std::optional<QRect> area, previous;
+        std::optional<QMargins> frame;
+        QVERIFY2(waitFor(
+                     [&] {
+                         previous = area;
+                         area = screen.clientArea(*window);
+                         frame = screen.frame(*window);
+                         return frame && area && area == previous;
+                     },
+                     30000),
+                 "the window's frame or place never settled");
+        QTest::qWait(500);
+        area = screen.clientArea(*window);
+        QVERIFY(area);
+        QCOMPARE(area->size(), QSize(489, 440));
+
+        const QRect whole = area->marginsAdded(*frame);
+        qInfo("%s: frame left %d top %d right %d bottom %d", qPrintable(manager.first()),
+              frame->left(), frame->top(), frame->right(), frame->bottom());
+        const QPoint offset = whole.center() - QRect(0, 0, screenWidth, screenHeight).center();
+        QVERIFY2(std::abs(offset.x()) <= 3 && std::abs(offset.y()) <= 3,
+                 qPrintable(QStringLiteral("under %1 the whole window (%2×%3 at %4,%5, frame "
+                                           "%6 %7 %8 %9) is %10,%11 px off the screen's centre")
+                                .arg(manager.first())
+                                .arg(whole.width())
+                                .arg(whole.height())
+                                .arg(whole.x())
+                                .arg(whole.y())
+                                .arg(frame->left())
+                                .arg(frame->top())
+                                .arg(frame->right())
+                                .arg(frame->bottom())
+                                .arg(offset.x())
+                                .arg(offset.y())));
+    }
+};
+
+QTEST_GUILESS_MAIN(WindowManagersTest)
+#include "tst_window_managers.moc"

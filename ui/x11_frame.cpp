@@ -1,0 +1,175 @@
+#include "x11_frame.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+ReplyPointer<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,
+                                                xcb_atom_t name, xcb_atom_t type, uint32_t length) {
+    return ReplyPointer<xcb_get_property_reply_t>(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, type, 0, length), nullptr));
+}
+
+// A window manager that keeps to the desktop's conventions is running (its check window
+// exists), and it offers to announce frames before mapping.
+bool managerOffersFrameRequest(xcb_connection_t* connection, xcb_window_t root,
+                               xcb_atom_t request) {
+    const auto check = property(connection, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                                XCB_ATOM_WINDOW, 1);
+    if (!check || check->value_len != 1) {
+        return false;
+    }
+    const xcb_window_t manager = *static_cast<xcb_window_t*>(xcb_get_property_value(check.get()));
+    // A check window left behind by a manager that has gone no longer exists.
+    const ReplyPointer<xcb_get_window_attributes_reply_t> alive(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, manager), nullptr));
+    if (!alive) {
+        return false;
+    }
+    const auto supported =
+        property(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+    if (!supported) {
+        return false;
+    }
+    const auto* atoms = static_cast<xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    for (uint32_t i = 0; i < supported->value_len; ++i) {
+        if (atoms[i] == request) {
+            return true;
+        }
+    }
+    return false;
+}
+
+xcb_connection_t* x11Connection() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+std::optional<QMargins> announcedFrame(xcb_connection_t* connection, xcb_window_t window,
+                                       xcb_atom_t extents) {
+    const auto reply = property(connection, window, extents, XCB_ATOM_CARDINAL, 4);
+    if (!reply || reply->format != 32 || reply->value_len != 4) {
+        return std::nullopt;
+    }
+    // Left, right, top, bottom.
+    const auto* sides = static_cast<uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
+// Watches the X11 events for the announcement of one window's frame.
+class FrameWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameWatch(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents,
+               std::function<void(QMargins)> framed)
+        : connection(connection), window(window), extents(extents), framed(std::move(framed)) {
+        qGuiApp->installNativeEventFilter(this);
+        // Later than this, the user may have placed the window: it stays where it is.
+        QTimer::singleShot(3000, this, &QObject::deleteLater);
+    }
+    ~FrameWatch() override { qGuiApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (done || type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* change = static_cast<xcb_property_notify_event_t*>(message);
+        if (change->window == window && change->atom == extents) {
+            announce();
+        }
+        return false;
+    }
+
+    void announce() {
+        if (const std::optional<QMargins> frame = announcedFrame(connection, window, extents)) {
+            done = true;
+            // After Qt has handled the event, not inside its event handling.
+            QTimer::singleShot(0, this, [this, margins = *frame] {
+                framed(margins);
+                deleteLater();
+            });
+        }
+    }
+
+private:
+    xcb_connection_t* connection;
+    xcb_window_t window;
+    xcb_atom_t extents;
+    std::function<void(QMargins)> framed;
+    bool done = false;
+};
+
+} // namespace
+
+bool whenFramed(QWindow& window, std::function<void(QMargins)> framed) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return false;
+    }
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    auto* watch = new FrameWatch(connection, static_cast<xcb_window_t>(window.winId()), extents,
+                                 std::move(framed));
+    watch->setParent(&window);
+    watch->announce(); // announced already
+    return true;
+}
+
+std::optional<QMargins> frameBeforeMapping(QWindow& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return std::nullopt;
+    }
+    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    if (!screen || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE ||
+        !managerOffersFrameRequest(connection, screen->root, request)) {
+        return std::nullopt;
+    }
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // Managers answer within a round trip or two; one that does not is not waited for long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    do {
+        if (const std::optional<QMargins> frame = announcedFrame(connection, id, extents)) {
+            return frame;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +134,14 @@ private slots:
             QVERIFY(bar);
             verifyTitleInFull(*bar, QStringLiteral("Vantrel"));
             QCOMPARE(buttonNames(*bar), QStringList{"ownClose"});
+            // One title font for both bars the program draws: the platform's, in bold.
+            const auto* title = bar->findChild<QLabel*>(QStringLiteral("ownTitle"));
+            const auto* formTitle = form->findChild<QLabel*>(QStringLiteral("ownTitle"));
+            QVERIFY(title && formTitle);
+            QCOMPARE(title->font(), formTitle->font());
+            QCOMPARE(QFontInfo(title->font()).family(),
+                     QFontInfo(QFontDatabase::systemFont(QFontDatabase::TitleFont)).family());
+            QVERIFY(title->font().bold());
             // The message and its button lie below the bar.
             const auto* ok = box.button(QMessageBox::Ok);
             QVERIFY(ok->mapTo(&box, QPoint(0, 0)).y() >= bar->height());

@@ -1,5 +1,9 @@
 #include "own_title_bar.h"
 
+#include "form_style.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -34,6 +38,18 @@ QIcon glyphIcon(Glyph glyph, const QColor& colour, qreal devicePixelRatio) {
     return QIcon(pixmap);
 }
 
+// The platform's own title font, as the platform's bars use, in bold; the embedded face where
+// it lacks a Chinese character. One font for every bar the program draws, whatever the window's.
+QFont titleFont() {
+    registerEmbeddedFont();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    // The face the platform's name stands for ("Sans Serif" is a name, not a face): in a list,
+    // a name that is no face would be passed over for the next.
+    font.setFamilies({QFontInfo(font).family(), embeddedFontFamily()});
+    font.setBold(true);
+    return font;
+}
+
 class OwnTitleBar final : public QWidget {
 public:
     // `buttons`: the window's flags as it asked for them, before it was made frameless.
@@ -46,9 +62,7 @@ public:
         row->setSpacing(2);
         title = new QLabel(window.windowTitle(), this);
         title->setObjectName(QStringLiteral("ownTitle"));
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
+        title->setFont(titleFont());
         row->addWidget(title, 1);
 
         if (buttons & Qt::WindowMinimizeButtonHint) {

@@ -91,18 +91,19 @@ void FormVantrel::showCentred() {
     }
     // Where the window manager tells the frame beforehand (X11), the client area goes where the
     // whole window, frame included, is centred.
-    if (const std::optional<QMargins> frame = frameBeforeMapping(*windowHandle())) {
+    const std::optional<QMargins> frame = frameBeforeMapping(*windowHandle());
+    if (frame) {
         centreWithin(*frame);
-        showNormal();
-        return;
+    } else {
+        centreFrame();
     }
-    centreFrame();
     // Not show(): a platform that maximises new windows (the browser's) keeps this one at its
     // fixed size too.
     showNormal();
-    // A window manager's frame is known only once it has framed the window: centre the whole
+    // A window manager's frame may be known only once it has framed the window: centre the whole
     // window again then, title bar included; on X11 as the manager announces it.
-    if (whenFramed(*windowHandle(), [this](QMargins frame) { centreWithin(frame); })) {
+    const auto again = [this](QMargins framed) { centreWithin(framed); };
+    if (whenFramed(*windowHandle(), frame.value_or(QMargins()), again)) {
         return;
     }
     if (frameGeometry() == geometry()) {

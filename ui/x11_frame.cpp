@@ -83,8 +83,9 @@ std::optional<QMargins> announcedFrame(xcb_connection_t* connection, xcb_window_
 class FrameWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     FrameWatch(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents,
-               std::function<void(QMargins)> framed)
-        : connection(connection), window(window), extents(extents), framed(std::move(framed)) {
+               QMargins assumed, std::function<void(QMargins)> framed)
+        : connection(connection), window(window), extents(extents), assumed(assumed),
+          framed(std::move(framed)) {
         qGuiApp->installNativeEventFilter(this);
         // Later than this, the user may have placed the window: it stays where it is.
         QTimer::singleShot(3000, this, &QObject::deleteLater);
@@ -107,7 +108,8 @@ public:
     }
 
     void announce() {
-        if (const std::optional<QMargins> frame = announcedFrame(connection, window, extents)) {
+        const std::optional<QMargins> frame = announcedFrame(connection, window, extents);
+        if (frame && *frame != assumed) {
             done = true;
             // After Qt has handled the event, not inside its event handling.
             QTimer::singleShot(0, this, [this, margins = *frame] {
@@ -121,20 +123,21 @@ private:
     xcb_connection_t* connection;
     xcb_window_t window;
     xcb_atom_t extents;
+    QMargins assumed;
     std::function<void(QMargins)> framed;
     bool done = false;
 };
 
 } // namespace
 
-bool whenFramed(QWindow& window, std::function<void(QMargins)> framed) {
+bool whenFramed(QWindow& window, QMargins assumed, std::function<void(QMargins)> framed) {
     xcb_connection_t* connection = x11Connection();
     if (!connection) {
         return false;
     }
     const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
     auto* watch = new FrameWatch(connection, static_cast<xcb_window_t>(window.winId()), extents,
-                                 std::move(framed));
+                                 assumed, std::move(framed));
     watch->setParent(&window);
     watch->announce(); // announced already
     return true;

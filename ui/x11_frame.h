@@ -16,7 +16,8 @@ class QWindow;
 // platform is not X11, no manager runs, or none answers.
 std::optional<QMargins> frameBeforeMapping(QWindow& window);
 
-// For managers that frame a window only once it is mapped (kwin): calls `framed` once, with
-// the frame, when the manager announces it, within the first seconds. False, and nothing
-// called, where the platform is not X11.
-bool whenFramed(QWindow& window, std::function<void(QMargins)> framed);
+// For managers that frame a window only once it is mapped (kwin answers nothing beforehand,
+// mutter a frame of none): calls `framed` once, with the frame, when the manager announces one
+// other than `assumed`, within the first seconds. False, and nothing called, where the platform
+// is not X11.
+bool whenFramed(QWindow& window, QMargins assumed, std::function<void(QMargins)> framed);

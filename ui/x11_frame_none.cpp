@@ -5,6 +5,6 @@ std::optional<QMargins> frameBeforeMapping(QWindow&) {
     return std::nullopt;
 }
 
-bool whenFramed(QWindow&, std::function<void(QMargins)>) {
+bool whenFramed(QWindow&, QMargins, std::function<void(QMargins)>) {
     return false;
 }

@@ -1,10 +1,14 @@
 // The program as users start it, under the window managers Debian's desktops ship: openbox,
-// Xfce's xfwm4, metacity, KDE's kwin_x11 and GNOME's mutter in its X11 mode. Each runs on a
-// virtual X screen of the test's own, with a session bus of its own; the whole window, the
-// frame the manager announces included, must open centred on the screen.
+// Xfce's xfwm4, metacity, KDE's kwin_x11 and GNOME's mutter in its X11 mode, each on a virtual
+// X screen of the test's own, and on the X11 server of GNOME on Wayland (mutter's XWayland,
+// mutter headless). Each has a session bus of its own; the whole window, the frame the manager
+// announces included, must open centred on the screen.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -161,15 +165,28 @@ class WindowManagersTest : public QObject {
 private slots:
     void opensCentredWithItsFrame_data() {
         QTest::addColumn<QStringList>("manager");
-        QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"};
-        QTest::newRow("xfwm4 (Xfce)") << QStringList{"xfwm4", "--compositor=off"};
-        QTest::newRow("metacity (GNOME Flashback, MATE's ancestor)") << QStringList{"metacity"};
-        QTest::newRow("kwin_x11 (KDE Plasma on X11)") << QStringList{"kwin_x11"};
-        QTest::newRow("mutter --x11 (GNOME on X11)") << QStringList{"mutter", "--x11", "--replace"};
+        QTest::addColumn<bool>("xwayland"); // the manager brings its own X11 server
+        QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"} << false;
+        QTest::newRow("xfwm4 (Xfce)") << QStringList{"xfwm4", "--compositor=off"} << false;
+        QTest::newRow("metacity (GNOME Flashback, MATE's ancestor)")
+            << QStringList{"metacity"} << false;
+        QTest::newRow("kwin_x11 (KDE Plasma on X11)") << QStringList{"kwin_x11"} << false;
+        QTest::newRow("mutter --x11 (GNOME on X11)")
+            << QStringList{"mutter", "--x11", "--replace"} << false;
+        QTest::newRow("mutter's XWayland (GNOME on Wayland, the program on X11)")
+            << QStringList{"mutter",
+                           "--wayland",
+                           "--headless",
+                           "--virtual-monitor",
+                           QStringLiteral("%1x%2").arg(screenWidth).arg(screenHeight),
+                           "--wayland-display",
+                           "vantrel-test-wayland"}
+            << true;
     }
 
     void opensCentredWithItsFrame() {
         QFETCH(QStringList, manager);
+        QFETCH(bool, xwayland);
         const QString managerPath = QStandardPaths::findExecutable(manager.first());
         QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
 
@@ -181,7 +198,7 @@ private slots:
         // A virtual screen on the first free display number.
         Child xvfb;
         QString display;
-        for (int number = 90; number < 190 && display.isEmpty(); ++number) {
+        for (int number = 90; number < 190 && display.isEmpty() && !xwayland; ++number) {
             if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
                 continue;
             }
@@ -201,7 +218,7 @@ private slots:
                 display = QStringLiteral(":%1").arg(number);
             }
         }
-        QVERIFY2(!display.isEmpty(), "no virtual screen started");
+        QVERIFY2(!display.isEmpty() || xwayland, "no virtual screen started");
 
         // A session bus of its own, as a desktop session has (kwin and mutter want one).
         Child bus;
@@ -221,15 +238,44 @@ private slots:
             environment.remove(QString::fromLatin1(own));
         }
 
-        Screen screen(display);
-        QVERIFY(screen.ok());
         Child windowManager;
         windowManager.process.setProcessEnvironment(environment);
         windowManager.process.setProcessChannelMode(QProcess::MergedChannels);
         windowManager.process.start(managerPath, manager.mid(1));
-        QVERIFY2(waitFor([&] { return screen.managerRuns(); }, 30000),
-                 qPrintable(manager.first() + " did not start: " +
-                            QString::fromLocal8Bit(windowManager.process.readAll())));
+        QByteArray said;
+        const auto saying = [&] { return said += windowManager.process.readAll(); };
+        if (xwayland) {
+            // The X11 server it starts, and the key to it.
+            const QRegularExpression announced(QStringLiteral("public X11 display (:\\d+)"));
+            QString key;
+            QVERIFY2(waitFor(
+                         [&] {
+                             const auto found = announced.match(QString::fromLocal8Bit(saying()));
+                             const QStringList keys =
+                                 QDir(runtime.path())
+                                     .entryList({QStringLiteral(".mutter-Xwaylandauth.*")},
+                                                QDir::Files | QDir::Hidden);
+                             if (found.hasMatch() && !keys.isEmpty()) {
+                                 display = found.captured(1);
+                                 key = runtime.filePath(keys.first());
+                             }
+                             return !display.isEmpty();
+                         },
+                         30000),
+                     qPrintable(manager.first() + " started no X11 server: " + said));
+            qputenv("XAUTHORITY", key.toLocal8Bit()); // for the test's own connection
+
+            environment.insert(QStringLiteral("XAUTHORITY"), key);
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            // On the desktop's X11 server, as a user who chooses it (or has no Wayland platform).
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
+        const auto forgetKey = qScopeGuard([] { qunsetenv("XAUTHORITY"); });
+        Screen screen(display);
+        QVERIFY(screen.ok());
+        QVERIFY2(
+            waitFor([&] { return screen.managerRuns(); }, 30000),
+            qPrintable(manager.first() + " did not start: " + QString::fromLocal8Bit(saying())));
 
         // As the desktop's menu starts it: no arguments, the platform it chooses itself.
         Child program;
@@ -241,21 +287,24 @@ private slots:
                  qPrintable("no window of the program under " + manager.first() + ": " +
                             QString::fromLocal8Bit(program.process.readAll())));
 
-        // Once the manager has framed and placed it, and it has stopped moving.
-        std::optional<QRect> area, previous;
+        // Once the manager has framed it (every one here draws a frame; mutter announces none
+        // at first, then draws its own) and it has stayed in place for a second.
+        std::optional<QRect> area;
         std::optional<QMargins> frame;
+        QElapsedTimer still;
         QVERIFY2(waitFor(
                      [&] {
-                         previous = area;
-                         area = screen.clientArea(*window);
-                         frame = screen.frame(*window);
-                         return frame && area && area == previous;
+                         const std::optional<QRect> nowArea = screen.clientArea(*window);
+                         const std::optional<QMargins> nowFrame = screen.frame(*window);
+                         if (nowArea != area || nowFrame != frame || !still.isValid()) {
+                             area = nowArea;
+                             frame = nowFrame;
+                             still.start();
+                         }
+                         return area && frame && !frame->isNull() && still.elapsed() >= 1000;
                      },
                      30000),
                  "the window's frame or place never settled");
-        QTest::qWait(500);
-        area = screen.clientArea(*window);
-        QVERIFY(area);
         QCOMPARE(area->size(), QSize(489, 440));
 
         const QRect whole = area->marginsAdded(*frame);

@@ -29,8 +29,9 @@ test_packages=(
     xvfb xauth x11-utils imagemagick xdotool
     # native Wayland: a compositor to run the window under, and Qt's Wayland platform
     weston qt6-wayland
-    # the window managers of Debian's desktops, to open the program under, with a session bus
-    openbox xfwm4 metacity kwin-x11 kwin-style-breeze mutter dbus-daemon
+    # the window managers of Debian's desktops, to open the program under, with a session bus;
+    # GNOME's X11 server under Wayland
+    openbox xfwm4 metacity kwin-x11 kwin-style-breeze mutter dbus-daemon xwayland
     # sanitizer and fuzzing builds, and the core built against LLVM's standard library
     clang libclang-rt-dev libc++-dev libc++abi-dev
     # the Debian package and its metadata

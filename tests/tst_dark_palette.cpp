@@ -146,7 +146,9 @@ void DarkPaletteTest::pinnedColoursHoldInEveryGroup_data() {
         {"inactive", QPalette::Inactive},
         {"disabled", QPalette::Disabled}
     };
-    for (const char* name : {"TJ", "T毂t1x", "Tdr", "Combo1", "Clj"}) {
+    // Every result box, the key-length list and the connection choice.
+    for (const char* name : {"TJ", "TJL", "T轴s", "T轴x", "T毂s", "T毂x", "T轴t", "T轴ts", "T轴tx",
+                             "T毂t1", "T毂t1s", "T毂t1x", "Txr", "Tdr", "Combo1", "Clj"}) {
         for (const auto& [groupName, group] : groups) {
             QTest::addRow("%s %s", name, groupName) << QString::fromUtf8(name) << int(group);
         }

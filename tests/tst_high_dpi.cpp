@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Each 2 × 2 block of `image` averaged into one pixel.
@@ -25,6 +28,35 @@ QImage halved(const QImage& image) {
     return half;
 }
 
+// `image` brought to `size` by averaging the grey of every source pixel under each target pixel,
+// weighted by how much of it lies there: the smooth resampling a drawing should get.
+QImage areaAveraged(const QImage& image, QSize size) {
+    const double sx = double(image.width()) / size.width();
+    const double sy = double(image.height()) / size.height();
+    // How much of source cell [i, i + 1) lies in [from, to).
+    const auto overlap = [](int i, double from, double to) {
+        return std::max(0.0, std::min<double>(i + 1, to) - std::max<double>(i, from));
+    };
+    QImage result(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        const double top = y * sy, bottom = (y + 1) * sy;
+        for (int x = 0; x < size.width(); ++x) {
+            const double left = x * sx, right = (x + 1) * sx;
+            double grey = 0, weight = 0;
+            for (int j = int(top); j < std::min(image.height(), int(std::ceil(bottom))); ++j) {
+                for (int i = int(left); i < std::min(image.width(), int(std::ceil(right))); ++i) {
+                    const double w = overlap(i, left, right) * overlap(j, top, bottom);
+                    grey += w * qGray(image.pixel(i, j));
+                    weight += w;
+                }
+            }
+            const int g = int(std::lround(grey / weight));
+            result.setPixel(x, y, qRgb(g, g, g));
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 class HighDpiTest : public QObject {
@@ -36,6 +68,7 @@ private slots:
 
     void drawingKeepsItsPlaceAndSize();
     void drawingIsRenderedForTheScreen();
+    void drawingIsResampledSmoothlyBetweenRatios();
 
 private:
     QImage shownDrawing() const;    // the picture box's inner area, in device pixels
@@ -99,6 +132,31 @@ void HighDpiTest::drawingIsRenderedForTheScreen() {
     // gives 0.043 and 0.000.
     QVERIFY(fromBlocky > 0.015);
     QVERIFY(fromSmooth > 0.015);
+}
+
+void HighDpiTest::drawingIsResampledSmoothlyBetweenRatios() {
+    const qreal ratio = form->devicePixelRatioF();
+    if (qFuzzyCompare(ratio, 2.0)) {
+        QSKIP("at ratio 2 the high-resolution rendition is shown as it is");
+    }
+    const QImage shown = shownDrawing();
+    const QImage highResolution = QImage(":/reference_drawing_2x.png")
+                                      .copy(0, 0, 426, 842)
+                                      .convertToFormat(QImage::Format_RGB32);
+    // The high-resolution rendition, averaged down to this ratio...
+    const double fromSmooth = meanGreyDifference(shown, areaAveraged(highResolution, shown.size()));
+    // ...not picked pixel by pixel (lines broken into steps), and not the ratio-1 bitmap blown
+    // up (soft line work and lettering).
+    const double fromPicked = meanGreyDifference(
+        shown, highResolution.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const double fromRatio1 =
+        meanGreyDifference(shown, drawingAtRatio1().scaled(shown.size(), Qt::IgnoreAspectRatio,
+                                                           Qt::SmoothTransformation));
+    qInfo("ratio %.2f, mean grey difference from the rendition averaged down %.4f, picked "
+          "pixel by pixel %.4f, from the ratio-1 bitmap scaled up %.4f",
+          ratio, fromSmooth, fromPicked, fromRatio1);
+    QVERIFY(fromSmooth < fromPicked);
+    QVERIFY(fromSmooth < fromRatio1);
 }
 
 QTEST_MAIN(HighDpiTest)

@@ -111,6 +111,25 @@ private slots:
         QVERIFY(form->isVisible());
     }
 
+    void barButtonsMinimiseAndCloseTheWindow_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("最小化") << "ownMinimise";
+        QTest::newRow("关闭") << "ownClose";
+    }
+    void barButtonsMinimiseAndCloseTheWindow() {
+        QFETCH(QString, button);
+        auto* bar = control(QStringLiteral("ownTitleBar"));
+        auto* pressed = bar->findChild<QToolButton*>(button);
+        QVERIFY(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        if (button == QStringLiteral("ownMinimise")) {
+            QTRY_VERIFY(form->windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
+            QVERIFY(form->isVisible()); // minimised, not closed
+        } else {
+            QTRY_VERIFY(!form->isVisible());
+        }
+    }
+
     void typingAndDisplayWorkAsElsewhere() {
         display(QStringLiteral("50"), [](QMessageBox&) { QFAIL("no message for 50"); });
         QCOMPARE(control<QLineEdit>(QStringLiteral("TJ"))->text(), QStringLiteral("14×9"));

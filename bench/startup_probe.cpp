@@ -184,11 +184,10 @@ int main(int argc, char* argv[]) {
     profiling = argc == 3 && std::strcmp(argv[2], "profile") == 0;
     mark("process-start");
     formSide = argc >= 2 && std::strcmp(argv[1], "form") == 0;
-    const bool form = formSide;
     const bool floor = argc >= 2 && std::strcmp(argv[1], "floor") == 0;
-    if (!(form || floor) || argc > 3 || (argc == 3 && !profiling)) {
+    if (!(formSide || floor) || argc > 3 || (argc == 3 && !profiling)) {
         std::fprintf(stderr, "usage: startup_probe form|floor [profile]\n");
         return 2;
     }
-    return form ? startForm(argc, argv) : startFloor(argc, argv);
+    return formSide ? startForm(argc, argv) : startFloor(argc, argv);
 }

@@ -17,7 +17,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -145,18 +144,6 @@ public:
     QProcess process;
 };
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) {
-            return false;
-        }
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 } // namespace
 
 class WindowManagersTest : public QObject {
@@ -208,7 +195,7 @@ private slots:
                                 QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            if (waitFor(
+            if (QTest::qWaitFor(
                     [&] {
                         return QFileInfo::exists(socket) ||
                                xvfb.process.state() == QProcess::NotRunning;
@@ -248,7 +235,7 @@ private slots:
             // The X11 server it starts, and the key to it.
             const QRegularExpression announced(QStringLiteral("public X11 display (:\\d+)"));
             QString key;
-            QVERIFY2(waitFor(
+            QVERIFY2(QTest::qWaitFor(
                          [&] {
                              const auto found = announced.match(QString::fromLocal8Bit(saying()));
                              const QStringList keys =
@@ -274,7 +261,7 @@ private slots:
         Screen screen(display);
         QVERIFY(screen.ok());
         QVERIFY2(
-            waitFor([&] { return screen.managerRuns(); }, 30000),
+            QTest::qWaitFor([&] { return screen.managerRuns(); }, 30000),
             qPrintable(manager.first() + " did not start: " + QString::fromLocal8Bit(saying())));
 
         // As the desktop's menu starts it: no arguments, the platform it chooses itself.
@@ -283,16 +270,17 @@ private slots:
         program.process.setProcessChannelMode(QProcess::MergedChannels);
         program.process.start(QStringLiteral(VANTREL_PROGRAM), {});
         std::optional<xcb_window_t> window;
-        QVERIFY2(waitFor([&] { return (window = screen.programWindow()).has_value(); }, 30000),
-                 qPrintable("no window of the program under " + manager.first() + ": " +
-                            QString::fromLocal8Bit(program.process.readAll())));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return (window = screen.programWindow()).has_value(); }, 30000),
+            qPrintable("no window of the program under " + manager.first() + ": " +
+                       QString::fromLocal8Bit(program.process.readAll())));
 
         // Once the manager has framed it (every one here draws a frame; mutter announces none
         // at first, then draws its own) and it has stayed in place for a second.
         std::optional<QRect> area;
         std::optional<QMargins> frame;
         QElapsedTimer still;
-        QVERIFY2(waitFor(
+        QVERIFY2(QTest::qWaitFor(
                      [&] {
                          const std::optional<QRect> nowArea = screen.clientArea(*window);
                          const std::optional<QMargins> nowFrame = screen.frame(*window);

@@ -89,26 +89,28 @@ void FormVantrel::showCentred() {
     if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos())) {
         windowHandle()->setScreen(pointed);
     }
-    // Where the window manager tells the frame beforehand (X11), the client area goes where the
-    // whole window, frame included, is centred.
-    const std::optional<QMargins> frame = frameBeforeMapping(*windowHandle());
-    if (frame) {
-        centreWithin(*frame);
-    } else {
-        centreFrame();
-    }
+    // Centred as a whole, frame included: with the frame the window manager tells beforehand
+    // (X11), else the one the platform knows (none before a manager has framed the window).
+    const QMargins frame = frameBeforeMapping(*windowHandle()).value_or(knownFrame());
+    centreWithin(frame);
     // Not show(): a platform that maximises new windows (the browser's) keeps this one at its
     // fixed size too.
     showNormal();
     // A window manager's frame may be known only once it has framed the window: centre the whole
     // window again then, title bar included; on X11 as the manager announces it.
     const auto again = [this](QMargins framed) { centreWithin(framed); };
-    if (whenFramed(*windowHandle(), frame.value_or(QMargins()), again)) {
+    if (whenFramed(*windowHandle(), frame, again)) {
         return;
     }
-    if (frameGeometry() == geometry()) {
+    if (knownFrame().isNull()) {
         installEventFilter(this);
     }
+}
+
+QMargins FormVantrel::knownFrame() const {
+    const QRect whole = frameGeometry(), client = geometry();
+    return {client.left() - whole.left(), client.top() - whole.top(),
+            whole.right() - client.right(), whole.bottom() - client.bottom()};
 }
 
 void FormVantrel::centreWithin(QMargins frame) {
@@ -118,18 +120,12 @@ void FormVantrel::centreWithin(QMargins frame) {
     windowHandle()->setPosition(whole.marginsRemoved(frame).topLeft());
 }
 
-void FormVantrel::centreFrame() {
-    QRect frame = frameGeometry();
-    frame.moveCenter(windowHandle()->screen()->availableGeometry().center());
-    move(frame.topLeft());
-}
-
 bool FormVantrel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                             event->type() == QEvent::Expose || event->type() == QEvent::Paint)) {
-        if (frameGeometry() != geometry()) {
+        if (const QMargins frame = knownFrame(); !frame.isNull()) {
             removeEventFilter(this);
-            centreFrame();
+            centreWithin(frame);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -38,7 +38,8 @@ protected:
 
 private:
     void showDrawing();
-    void centreFrame();
+    // The frame around the client area as the platform knows it now.
+    QMargins knownFrame() const;
     // Centres the whole window, given the frame its manager puts around the client area.
     void centreWithin(QMargins frame);
 

@@ -135,6 +135,14 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright © 2026 ${PUBLISHER}. MIT
     ${Loop}
 !macroend
 
+; The documents beside the program, in every step that puts down or takes away its files (the
+; program and the uninstaller have steps of their own): calls MACRO with each name.
+!macro ForEachDocument MACRO
+    !insertmacro ${MACRO} "LICENSE.txt"
+    !insertmacro ${MACRO} "THIRD-PARTY.txt"
+    !insertmacro ${MACRO} "说明.txt"
+!macroend
+
 ; ---- the installer
 
 !ifdef EXPORT_UNINSTALLER
@@ -183,14 +191,16 @@ Function FinishPageShow
     System::Call 'user32::SetWindowPos(p $mui.FinishPage.Image, p 0, i $2, i 0, i 0, i 0, i 0x15)' ; SWP_NOSIZE|SWP_NOZORDER|SWP_NOACTIVATE
 FunctionEnd
 
+!macro DeleteWritten NAME
+    Delete "$INSTDIR\${NAME}"
+!macroend
+
 ; Stops the install: takes away what this install put down where nothing was before, and the
 ; entries when no program is left for them. The message has been shown.
 Function InstallFailed
     ${If} $newFolder == 1
         Delete "$INSTDIR\vantrel.exe"
-        Delete "$INSTDIR\LICENSE.txt"
-        Delete "$INSTDIR\THIRD-PARTY.txt"
-        Delete "$INSTDIR\说明.txt"
+        !insertmacro ForEachDocument DeleteWritten
         Delete "$INSTDIR\uninstall.exe"
         RMDir "$INSTDIR"
         ${If} $earlierCopy == ""
@@ -203,6 +213,13 @@ Function InstallFailed
     DetailPrint "安装已停止，没有完成。"
     Abort
 FunctionEnd
+
+!macro RemoveEarlier NAME
+    !insertmacro FileOrAsk "" Delete "$earlierCopy\${NAME}" "" InstallFailed
+!macroend
+!macro Write NAME
+    !insertmacro FileOrAsk "" File "$INSTDIR\${NAME}" "${STAGE}\${NAME}" InstallFailed
+!macroend
 
 Section "Vantrel"
     SetShellVarContext current
@@ -227,20 +244,16 @@ Section "Vantrel"
     ${EndIf}
     ${If} $earlierCopy != ""
         DetailPrint "删除之前安装在 $earlierCopy 的副本"
-        !insertmacro FileOrAsk "" Delete "$earlierCopy\vantrel.exe" "" InstallFailed
-        !insertmacro FileOrAsk "" Delete "$earlierCopy\LICENSE.txt" "" InstallFailed
-        !insertmacro FileOrAsk "" Delete "$earlierCopy\THIRD-PARTY.txt" "" InstallFailed
-        !insertmacro FileOrAsk "" Delete "$earlierCopy\说明.txt" "" InstallFailed
-        !insertmacro FileOrAsk "" Delete "$earlierCopy\uninstall.exe" "" InstallFailed
+        !insertmacro RemoveEarlier "vantrel.exe"
+        !insertmacro ForEachDocument RemoveEarlier
+        !insertmacro RemoveEarlier "uninstall.exe"
         RMDir "$earlierCopy"
     ${EndIf}
 
     SetOutPath "$INSTDIR"
     ; The program first: it is the file a running or opened copy holds.
-    !insertmacro FileOrAsk "" File "$INSTDIR\vantrel.exe" "${STAGE}\vantrel.exe" InstallFailed
-    !insertmacro FileOrAsk "" File "$INSTDIR\LICENSE.txt" "${STAGE}\LICENSE.txt" InstallFailed
-    !insertmacro FileOrAsk "" File "$INSTDIR\THIRD-PARTY.txt" "${STAGE}\THIRD-PARTY.txt" InstallFailed
-    !insertmacro FileOrAsk "" File "$INSTDIR\说明.txt" "${STAGE}\说明.txt" InstallFailed
+    !insertmacro Write "vantrel.exe"
+    !insertmacro ForEachDocument Write
 !ifdef UNINSTALLER
     !insertmacro FileOrAsk "" File "$INSTDIR\uninstall.exe" "${UNINSTALLER}" InstallFailed
 !else
@@ -275,6 +288,10 @@ Function un.onInit
     ${EndIf}
 FunctionEnd
 
+!macro Uninstall NAME
+    !insertmacro FileOrAsk "un." Delete "$INSTDIR\${NAME}" "" un.UninstallFailed
+!macroend
+
 Function un.UninstallFailed
     SetErrorLevel ${EXIT_STOPPED}
     DetailPrint "卸载已停止，没有完成。"
@@ -292,15 +309,13 @@ Section "Uninstall"
         DetailPrint "卸载已取消，没有做任何更改。"
         Abort
     ${EndIf}
-    !insertmacro FileOrAsk "un." Delete "$INSTDIR\vantrel.exe" "" un.UninstallFailed
+    !insertmacro Uninstall "vantrel.exe"
     Delete "$SMPROGRAMS\${SHORTCUT}.lnk"
-    !insertmacro FileOrAsk "un." Delete "$INSTDIR\LICENSE.txt" "" un.UninstallFailed
-    !insertmacro FileOrAsk "un." Delete "$INSTDIR\THIRD-PARTY.txt" "" un.UninstallFailed
-    !insertmacro FileOrAsk "un." Delete "$INSTDIR\说明.txt" "" un.UninstallFailed
+    !insertmacro ForEachDocument Uninstall
     ; Run in place (uninstall.exe /S _?=FOLDER, as a script does to wait for its exit code), the
     ; uninstaller cannot delete itself: it leaves itself and its folder to the caller.
     ${If} $EXEDIR != $INSTDIR
-        !insertmacro FileOrAsk "un." Delete "$INSTDIR\uninstall.exe" "" un.UninstallFailed
+        !insertmacro Uninstall "uninstall.exe"
         RMDir "$INSTDIR"
     ${EndIf}
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

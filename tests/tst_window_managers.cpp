@@ -31,7 +31,8 @@ struct FreeReply {
 };
 template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
 
-constexpr int screenWidth = 1024, screenHeight = 768;
+// Room for the window at twice its size, frame included.
+constexpr int screenWidth = 1600, screenHeight = 1200;
 
 // A connection to one virtual screen, for reading what the window manager says of a window.
 class Screen {
@@ -153,13 +154,16 @@ private slots:
     void opensCentredWithItsFrame_data() {
         QTest::addColumn<QStringList>("manager");
         QTest::addColumn<bool>("xwayland"); // the manager brings its own X11 server
-        QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"} << false;
-        QTest::newRow("xfwm4 (Xfce)") << QStringList{"xfwm4", "--compositor=off"} << false;
+        QTest::addColumn<int>("scale");     // the program's QT_SCALE_FACTOR
+        QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"} << false << 1;
+        QTest::newRow("xfwm4 (Xfce)") << QStringList{"xfwm4", "--compositor=off"} << false << 1;
         QTest::newRow("metacity (GNOME Flashback, MATE's ancestor)")
-            << QStringList{"metacity"} << false;
-        QTest::newRow("kwin_x11 (KDE Plasma on X11)") << QStringList{"kwin_x11"} << false;
+            << QStringList{"metacity"} << false << 1;
+        QTest::newRow("metacity, the program at scale 2") << QStringList{"metacity"} << false << 2;
+        QTest::newRow("kwin_x11 (KDE Plasma on X11)") << QStringList{"kwin_x11"} << false << 1;
+        QTest::newRow("kwin_x11, the program at scale 2") << QStringList{"kwin_x11"} << false << 2;
         QTest::newRow("mutter --x11 (GNOME on X11)")
-            << QStringList{"mutter", "--x11", "--replace"} << false;
+            << QStringList{"mutter", "--x11", "--replace"} << false << 1;
         QTest::newRow("mutter's XWayland (GNOME on Wayland, the program on X11)")
             << QStringList{"mutter",
                            "--wayland",
@@ -168,12 +172,13 @@ private slots:
                            QStringLiteral("%1x%2").arg(screenWidth).arg(screenHeight),
                            "--wayland-display",
                            "vantrel-test-wayland"}
-            << true;
+            << true << 1;
     }
 
     void opensCentredWithItsFrame() {
         QFETCH(QStringList, manager);
         QFETCH(bool, xwayland);
+        QFETCH(int, scale);
         const QString managerPath = QStandardPaths::findExecutable(manager.first());
         QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
 
@@ -266,7 +271,11 @@ private slots:
 
         // As the desktop's menu starts it: no arguments, the platform it chooses itself.
         Child program;
-        program.process.setProcessEnvironment(environment);
+        QProcessEnvironment programEnvironment = environment;
+        if (scale != 1) {
+            programEnvironment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        }
+        program.process.setProcessEnvironment(programEnvironment);
         program.process.setProcessChannelMode(QProcess::MergedChannels);
         program.process.start(QStringLiteral(VANTREL_PROGRAM), {});
         std::optional<xcb_window_t> window;
@@ -293,7 +302,7 @@ private slots:
                      },
                      30000),
                  "the window's frame or place never settled");
-        QCOMPARE(area->size(), QSize(489, 440));
+        QCOMPARE(area->size(), QSize(489, 440) * scale);
 
         const QRect whole = area->marginsAdded(*frame);
         qInfo("%s: frame left %d top %d right %d bottom %d", qPrintable(manager.first()),

@@ -68,21 +68,25 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-std::optional<QMargins> announcedFrame(xcb_connection_t* connection, xcb_window_t window,
+// The frame the manager announces, in the window's own pixels: the manager counts the screen's,
+// which a scaled window (QT_SCALE_FACTOR) has more of than its own.
+std::optional<QMargins> announcedFrame(xcb_connection_t* connection, const QWindow& window,
                                        xcb_atom_t extents) {
-    const auto reply = property(connection, window, extents, XCB_ATOM_CARDINAL, 4);
+    const auto reply = property(connection, static_cast<xcb_window_t>(window.winId()), extents,
+                                XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->format != 32 || reply->value_len != 4) {
         return std::nullopt;
     }
     // Left, right, top, bottom.
     const auto* sides = static_cast<uint32_t*>(xcb_get_property_value(reply.get()));
-    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3])) /
+           window.devicePixelRatio();
 }
 
 // Watches the X11 events for the announcement of one window's frame.
 class FrameWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    FrameWatch(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents,
+    FrameWatch(xcb_connection_t* connection, const QWindow& window, xcb_atom_t extents,
                QMargins assumed, std::function<void(QMargins)> framed)
         : connection(connection), window(window), extents(extents), assumed(assumed),
           framed(std::move(framed)) {
@@ -101,7 +105,8 @@ public:
             return false;
         }
         const auto* change = static_cast<xcb_property_notify_event_t*>(message);
-        if (change->window == window && change->atom == extents) {
+        if (change->window == static_cast<xcb_window_t>(window.winId()) &&
+            change->atom == extents) {
             announce();
         }
         return false;
@@ -121,7 +126,7 @@ public:
 
 private:
     xcb_connection_t* connection;
-    xcb_window_t window;
+    const QWindow& window;
     xcb_atom_t extents;
     QMargins assumed;
     std::function<void(QMargins)> framed;
@@ -136,8 +141,7 @@ bool whenFramed(QWindow& window, QMargins assumed, std::function<void(QMargins)>
         return false;
     }
     const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    auto* watch = new FrameWatch(connection, static_cast<xcb_window_t>(window.winId()), extents,
-                                 assumed, std::move(framed));
+    auto* watch = new FrameWatch(connection, window, extents, assumed, std::move(framed));
     watch->setParent(&window);
     watch->announce(); // announced already
     return true;
@@ -169,7 +173,7 @@ std::optional<QMargins> frameBeforeMapping(QWindow& window) {
     // Managers answer within a round trip or two; one that does not is not waited for long.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     do {
-        if (const std::optional<QMargins> frame = announcedFrame(connection, id, extents)) {
+        if (const std::optional<QMargins> frame = announcedFrame(connection, window, extents)) {
             return frame;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -12,7 +12,8 @@
 class QWindow;
 
 // Asks the window manager, where one runs and offers it, for the frame it will put around this
-// window, before the window is mapped, and waits a moment for the answer. Nothing where the
+// window, before the window is mapped, and waits a moment for the answer (in the window's own
+// pixels, as its geometry is). Nothing where the
 // platform is not X11, no manager runs, or none answers.
 std::optional<QMargins> frameBeforeMapping(QWindow& window);
 

@@ -17,6 +17,8 @@ program_packages=(
     g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libfast-float-dev
     # the toolkit's own texts in Chinese, embedded into the program when it is built
     qt6-translations-l10n
+    # libxcb, through which the window reads what an X11 window manager says of its frame
+    libxcb1-dev
     # the program: Qt's platform plugins (its font is compiled in)
     qt6-qpa-plugins
 )

@@ -1,7 +1,8 @@
-// The window and its message under a real Wayland compositor (run by run-under-weston.sh): no
-// decoration of the toolkit's, whose maximise and resize kill a fixed-size window, but a title
-// bar of the program's own with the title in full, only the buttons each window asks for, and
-// nothing on it that maximises or resizes.
+// The window and its message under a real Wayland compositor (run by run-under-wayland.sh under
+// weston, mutter and kwin): no decoration of the toolkit's, whose maximise and resize kill a
+// fixed-size window, but the compositor's title bar where it draws them, elsewhere one of the
+// program's own with the title in full, only the buttons the window asks for, and nothing on it
+// that maximises or resizes; the message drawn inside the window, over it, modal.
 #include "form_vantrel.h"
 #include "named_control.h"
 #include "toolkit_texts.h"
@@ -53,7 +54,7 @@ private:
         return namedControl<T>(*form, name);
     }
 
-    // Clicks 显示 with the given diameter; `whileShown` runs on the message box, if one comes.
+    // Clicks 显示 with the given diameter; `whileShown` runs on the message, if one comes.
     void display(const QString& diameter, const std::function<void(QMessageBox&)>& whileShown) {
         auto* td = control<QLineEdit>(QStringLiteral("TD"));
         td->setFocus();
@@ -63,9 +64,8 @@ private:
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->isVisible() && !shown && box->windowHandle() &&
-                box->windowHandle()->isExposed()) {
+            auto* box = form->findChild<QMessageBox*>();
+            if (box && box->isVisible() && !shown) {
                 shown = true;
                 whileShown(*box);
                 if (box->isVisible()) {
@@ -76,6 +76,10 @@ private:
         poll.start();
         QTest::mouseClick(control(QStringLiteral("Command显示")), Qt::LeftButton);
     }
+
+    // Whose title bar the main window wears here: the compositor's, where it draws them (kwin),
+    // or the program's own; the test's runner says which to expect of its compositor.
+    static bool compositorBar() { return qgetenv("VANTREL_EXPECTED_TITLE_BAR") == "compositor"; }
 
 private slots:
     // As the program starts: the toolkit's texts in Chinese.
@@ -88,9 +92,19 @@ private slots:
     }
     void cleanup() { form.reset(); }
 
-    void windowHasItsOwnBarAndNoDecoration() {
+    void windowWearsOneTitleBar() {
+        auto* bar = form->findChild<QWidget*>(QStringLiteral("ownTitleBar"));
+        if (compositorBar()) {
+            // The compositor's bar, and none of the toolkit's or the program's beside it.
+            QVERIFY(!form->windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+            QVERIFY(!bar);
+            QCOMPARE(form->windowHandle()->frameMargins(), QMargins());
+            QCOMPARE(form->size(), QSize(489, 440));
+            QCOMPARE(form->minimumSize(), form->maximumSize());
+            return;
+        }
         QVERIFY(form->windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
-        const auto* bar = control(QStringLiteral("ownTitleBar"));
+        QVERIFY(bar);
         QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
         QCOMPARE(bar->width(), form->width());
         verifyTitleInFull(*bar, QStringLiteral("Vantrel"));
@@ -102,6 +116,9 @@ private slots:
     }
 
     void doubleClickOnTheBarChangesNothing() {
+        if (compositorBar()) {
+            QSKIP("the compositor's bar");
+        }
         const QSize before = form->size();
         auto* bar = control(QStringLiteral("ownTitleBar"));
         QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 3, bar->height() / 2));
@@ -118,6 +135,9 @@ private slots:
     }
     void barButtonsMinimiseAndCloseTheWindow() {
         QFETCH(QString, button);
+        if (compositorBar()) {
+            QSKIP("the compositor's bar");
+        }
         auto* bar = control(QStringLiteral("ownTitleBar"));
         auto* pressed = bar->findChild<QToolButton*>(button);
         QVERIFY(pressed);
@@ -145,48 +165,93 @@ private slots:
         QCOMPARE(control<QLineEdit>(QStringLiteral("TJ"))->text(), QStringLiteral("28×16"));
     }
 
-    void messageHasItsOwnBarWithCloseOnly() {
+    // Inside the window and over it, whatever the compositor would do with a window of its own:
+    // centred, on a shade that blocks the window, with its own bar (title and close).
+    void messageIsDrawnOverItsWindow() {
         bool checked = false;
         display(QStringLiteral("600"), [&](QMessageBox& box) {
-            QVERIFY(box.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+            QVERIFY(!box.isWindow());
+            QCOMPARE(box.window(), form.get());
+            const auto* shade = form->findChild<QWidget*>(QStringLiteral("messageShade"));
+            QVERIFY(shade && shade->isVisible());
+            QCOMPARE(shade->geometry(), form->rect());
+            const QPoint offCentre =
+                box.mapTo(form.get(), box.rect().center()) - form->rect().center();
+            QVERIFY2(
+                offCentre.manhattanLength() <= 2,
+                qPrintable(
+                    QStringLiteral("%1, %2 off centre").arg(offCentre.x()).arg(offCentre.y())));
+            QCOMPARE(box.text(), QStringLiteral("数值不在程序范围内。"));
+
             const auto* bar = box.findChild<QWidget*>(QStringLiteral("ownTitleBar"));
             QVERIFY(bar);
             verifyTitleInFull(*bar, QStringLiteral("Vantrel"));
             QCOMPARE(buttonNames(*bar), QStringList{"ownClose"});
-            // One title font for both bars the program draws: the platform's, in bold.
+            // One title font for every bar the program draws: the platform's, in bold.
             const auto* title = bar->findChild<QLabel*>(QStringLiteral("ownTitle"));
-            const auto* formTitle = form->findChild<QLabel*>(QStringLiteral("ownTitle"));
-            QVERIFY(title && formTitle);
-            QCOMPARE(title->font(), formTitle->font());
+            QVERIFY(title);
             QCOMPARE(QFontInfo(title->font()).family(),
                      QFontInfo(QFontDatabase::systemFont(QFontDatabase::TitleFont)).family());
             QVERIFY(title->font().bold());
-            // The message and its button lie below the bar.
+            if (const auto* formTitle = form->findChild<QLabel*>(QStringLiteral("ownTitle"))) {
+                QCOMPARE(title->font(), formTitle->font());
+            }
             const auto* ok = box.button(QMessageBox::Ok);
             QVERIFY(ok->mapTo(&box, QPoint(0, 0)).y() >= bar->height());
             QCOMPARE(ok->text(), QStringLiteral("确定"));
+
+            // Modal: the keyboard is the message's, and nothing of the window takes a click.
+            QTRY_COMPARE(form->focusWidget(), ok);
+            QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+            QVERIFY(box.isAncestorOf(form->focusWidget()));
+            for (const QString& name : {QStringLiteral("Command退出"), QStringLiteral("TD"),
+                                        QStringLiteral("Command显示")}) {
+                QVERIFY2(!control(name)->isEnabled(), qPrintable(name));
+            }
+            QTest::mouseClick(control(QStringLiteral("Command退出")), Qt::LeftButton);
+            QVERIFY(form->isVisible());
+            QVERIFY(box.isVisible());
             checked = true;
         });
         QVERIFY(checked);
     }
 
-    void closingTheMessageFromItsBarReturnsToTheWindow() {
-        bool closedByBar = false;
-        display(QStringLiteral("600"), [&](QMessageBox& box) {
-            auto* bar = box.findChild<QWidget*>(QStringLiteral("ownTitleBar"));
-            QVERIFY(bar);
-            QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(10, bar->height() / 2));
-            QVERIFY(box.isVisible()); // a double-click neither closes nor grows it
-            auto* close = bar->findChild<QToolButton*>(QStringLiteral("ownClose"));
-            QVERIFY(close);
-            QTest::mouseClick(close, Qt::LeftButton);
+    void messageIsDismissedAndTheRunGoesOn_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("确定") << "ok";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("关闭 on its bar") << "close";
+    }
+    void messageIsDismissedAndTheRunGoesOn() {
+        QFETCH(QString, how);
+        display(QStringLiteral("50"), [](QMessageBox&) { QFAIL("no message for 50"); });
+        bool dismissed = false;
+        display(QStringLiteral("0"), [&](QMessageBox& box) {
+            QTRY_VERIFY(box.isAncestorOf(form->focusWidget()));
+            if (how == QStringLiteral("ok")) {
+                QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+            } else if (how == QStringLiteral("enter")) {
+                QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+            } else if (how == QStringLiteral("escape")) {
+                QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+            } else {
+                auto* bar = box.findChild<QWidget*>(QStringLiteral("ownTitleBar"));
+                QVERIFY(bar);
+                QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(10, bar->height() / 2));
+                QVERIFY(box.isVisible()); // a double-click neither closes nor grows it
+                QTest::mouseClick(bar->findChild<QToolButton*>(QStringLiteral("ownClose")),
+                                  Qt::LeftButton);
+            }
             QTRY_VERIFY(!box.isVisible());
-            closedByBar = true;
+            dismissed = true;
         });
-        QVERIFY(closedByBar);
-        // The run went on after the message, and the window takes input again.
-        QVERIFY(form->isVisible());
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(dismissed);
+        // The run ended after the message, the earlier result on view; the shade is gone and the
+        // window takes input again.
+        QCOMPARE(control<QLineEdit>(QStringLiteral("TJ"))->text(), QStringLiteral("14×9"));
+        QTRY_COMPARE(form->findChild<QWidget*>(QStringLiteral("messageShade")), nullptr);
+        QVERIFY(control(QStringLiteral("Command退出"))->isEnabled());
         display(QStringLiteral("8"), [](QMessageBox&) { QFAIL("no message for 8"); });
         QCOMPARE(control<QLineEdit>(QStringLiteral("TJ"))->text(), QStringLiteral("2×2"));
     }

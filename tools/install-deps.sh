@@ -19,6 +19,8 @@ program_packages=(
     qt6-translations-l10n
     # libxcb, through which the window reads what an X11 window manager says of its frame
     libxcb1-dev
+    # libwayland-client, through which it asks a Wayland compositor whether it draws title bars
+    libwayland-dev
     # the program: Qt's platform plugins (its font is compiled in)
     qt6-qpa-plugins
 )
@@ -29,8 +31,9 @@ test_packages=(
     libbenchmark-dev locales-all fonts-noto-cjk fonts-wqy-zenhei
     # screenshots and the installed-program check: a virtual X display, capture and input
     xvfb xauth x11-utils imagemagick xdotool
-    # native Wayland: a compositor to run the window under, and Qt's Wayland platform
-    weston qt6-wayland
+    # native Wayland: the compositors to run the window under (weston, KDE's kwin; GNOME's mutter
+    # below), and Qt's Wayland platform
+    weston kwin-wayland qt6-wayland
     # the window managers of Debian's desktops, to open the program under, with a session bus;
     # GNOME's X11 server under Wayland
     openbox xfwm4 metacity kwin-x11 kwin-style-breeze mutter dbus-daemon xwayland

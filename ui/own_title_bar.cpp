@@ -1,6 +1,7 @@
 #include "own_title_bar.h"
 
 #include "form_style.h"
+#include "wayland_decoration.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -143,7 +144,8 @@ bool onWayland() {
 
 bool usesOwnTitleBar() {
     return onWayland() && qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION") &&
-           qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+           qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
+           !compositorDrawsTitleBars();
 }
 
 void addOwnTitleBar(QWidget& window) {

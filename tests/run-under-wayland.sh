@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs a test under a real Wayland compositor of its own, on a socket and a runtime folder of its
+# own, with the Wayland platform and no X display, so nothing can fall back to X11:
+#   weston  nested in a virtual X screen of its own (which gives it a seat);
+#   mutter  GNOME's, headless, with a session bus of its own;
+#   kwin    KDE's, on its virtual backend, with a session bus of its own.
+# The test is told which title bar to expect of the compositor (VANTREL_EXPECTED_TITLE_BAR):
+# kwin draws title bars itself, weston and mutter do not.
+# Usage: tests/run-under-wayland.sh weston|mutter|kwin TEST [ARGS...]
+set -euo pipefail
+
+compositor=$1
+shift
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$runtime"' EXIT
+socket=vantrel-test-$$
+log=$runtime/compositor.log
+
+session_bus() {
+    dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 \
+        3>"$runtime/bus" 4>"$runtime/bus-pid" >/dev/null
+    pids+=("$(cat "$runtime/bus-pid")")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$runtime/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+expected_bar=own
+case $compositor in
+weston)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$runtime/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$runtime/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    # No on-screen keyboard (it would take the place of the keyboard), no panel, no animations.
+    printf '[core]\nidle-time=0\n[input-method]\npath=/bin/true\n[shell]\nanimation=none\nstartup-animation=none\nlocking=false\n' \
+        >"$runtime/weston.ini"
+    DISPLAY=:$(head -n 1 "$runtime/display") XDG_RUNTIME_DIR=$runtime weston \
+        --config="$runtime/weston.ini" --backend=x11-backend.so --use-pixman --width=1024 \
+        --height=768 --socket="$socket" >"$log" 2>&1 &
+    pids+=($!)
+    ;;
+mutter)
+    session_bus
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" mutter --wayland --headless \
+        --no-x11 --virtual-monitor 1024x768 --wayland-display "$socket" >"$log" 2>&1 &
+    pids+=($!)
+    ;;
+kwin)
+    session_bus
+    expected_bar=compositor
+    kwin=$(command -v kwin_wayland)
+    # Debian gives kwin_wayland a file capability (to raise its own limits), and a container
+    # that may not grant it refuses to start the program at all. A copy carries no capability;
+    # kwin takes its plugins from where it is installed, and wants its own name.
+    if ! "$kwin" --version >/dev/null 2>&1; then
+        mkdir "$runtime/bin"
+        cp "$kwin" "$runtime/bin/kwin_wayland"
+        kwin=$runtime/bin/kwin_wayland
+        echo "run-under-wayland: kwin_wayland may not start here with its file capability; running a copy without it" >&2
+    fi
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" "$kwin" --virtual \
+        --no-lockscreen --no-global-shortcuts --width 1024 --height 768 --socket "$socket" \
+        >"$log" 2>&1 &
+    pids+=($!)
+    ;;
+*)
+    echo "usage: $0 weston|mutter|kwin TEST [ARGS...]" >&2
+    exit 2
+    ;;
+esac
+for _ in $(seq 150); do
+    [ -S "$runtime/$socket" ] && break
+    sleep 0.1
+done
+if [ ! -S "$runtime/$socket" ]; then
+    cat "$log" >&2
+    echo "$compositor did not start" >&2
+    exit 1
+fi
+
+run_test() {
+    env -u DISPLAY -u QT_WAYLAND_DECORATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
+        XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+        VANTREL_EXPECTED_TITLE_BAR="$expected_bar" "$@" 2>&1 | tee "$runtime/test.log"
+    return "${PIPESTATUS[0]}"
+}
+# Qt 6.4's Wayland client can abort in its own event thread when a window closes under load
+# (libwayland's "wl_proxy_unref: Assertion `proxy->refcount > 0' failed", a race in Qt that later
+# Qt versions mend). That one crash, and no other failure, gets one more run, said so.
+status=0
+run_test "$@" || status=$?
+if [ "$status" -ne 0 ] && grep -q "wl_proxy_unref: Assertion" "$runtime/test.log"; then
+    echo "run-under-wayland: Qt's Wayland client aborted in wl_proxy_unref (its known race); once more" >&2
+    status=0
+    run_test "$@" || status=$?
+fi
+if [ "$status" -ne 0 ]; then
+    echo "---- $compositor's log" >&2
+    tail -n 30 "$log" >&2
+fi
+exit "$status"

@@ -1,0 +1,108 @@
+#include "message_over_window.h"
+
+#include "own_title_bar.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+// Covers the whole window, bar included: dims it, outlines the message it holds in the middle,
+// and follows the window's size.
+class MessageShade final : public QWidget {
+public:
+    MessageShade(QWidget& window, QWidget& box) : QWidget(&window), window(window), box(box) {
+        setObjectName(QStringLiteral("messageShade"));
+        setGeometry(window.rect());
+        window.installEventFilter(this);
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == &window && type == QEvent::Resize) {
+            setGeometry(window.rect());
+            centreBox();
+        } else if (watched == &box && (type == QEvent::Resize || type == QEvent::Show)) {
+            centreBox();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 80));
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawRect(box.geometry().adjusted(-1, -1, 0, 0));
+    }
+
+private:
+    void centreBox() {
+        box.move((width() - box.width()) / 2, (height() - box.height()) / 2);
+        update();
+    }
+
+    QWidget& window;
+    QWidget& box;
+};
+
+// Keeps the window's own controls from every click, key and shortcut while the message is up,
+// and gives them back as they were.
+class DisabledWhileShown {
+public:
+    DisabledWhileShown(QWidget& window, const QWidget& keep) {
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != &keep && child->isEnabled()) {
+                child->setEnabled(false);
+                disabled.emplace_back(child);
+            }
+        }
+    }
+    ~DisabledWhileShown() {
+        for (const QPointer<QWidget>& child : disabled) {
+            if (child) {
+                child->setEnabled(true);
+            }
+        }
+    }
+    DisabledWhileShown(const DisabledWhileShown&) = delete;
+    DisabledWhileShown& operator=(const DisabledWhileShown&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> disabled;
+};
+
+} // namespace
+
+bool messagesInsideWindow() {
+    return onWayland();
+}
+
+void runMessageOverWindow(QWidget& window, std::unique_ptr<QMessageBox> box) {
+    // The bar takes its buttons from the box's flags while it is still a window of its own.
+    addOwnTitleBar(*box);
+    QMessageBox* message = box.release();
+    std::unique_ptr<MessageShade> shade = std::make_unique<MessageShade>(window, *message);
+    message->setParent(shade.get(), Qt::Widget);
+    // A window paints its own background; a widget inside one must be asked to.
+    message->setAutoFillBackground(true);
+    const DisabledWhileShown blocked(window, *shade);
+    shade->show();
+    shade->raise();
+    // The keyboard goes to the message's button once it shows, as in a message window.
+    QMetaObject::invokeMethod(
+        message,
+        [message] {
+            const QList<QAbstractButton*> buttons = message->buttons();
+            if (!buttons.isEmpty()) {
+                buttons.first()->setFocus(Qt::PopupFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
+    message->exec();
+}

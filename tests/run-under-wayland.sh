@@ -5,7 +5,9 @@
 #   mutter  GNOME's, headless, with a session bus of its own;
 #   kwin    KDE's, on its virtual backend, with a session bus of its own.
 # The test is told which title bar to expect of the compositor (VANTREL_EXPECTED_TITLE_BAR):
-# kwin draws title bars itself, weston and mutter do not.
+# kwin draws title bars itself, weston and mutter do not; and, for weston, the X display it draws
+# its screen on (VANTREL_COMPOSITOR_HOST_DISPLAY), where the test can take pictures and move the
+# real pointer.
 # Usage: tests/run-under-wayland.sh weston|mutter|kwin TEST [ARGS...]
 set -euo pipefail
 
@@ -27,6 +29,7 @@ session_bus() {
 }
 
 expected_bar=own
+host_display=
 case $compositor in
 weston)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
@@ -39,7 +42,9 @@ weston)
     # No on-screen keyboard (it would take the place of the keyboard), no panel, no animations.
     printf '[core]\nidle-time=0\n[input-method]\npath=/bin/true\n[shell]\nanimation=none\nstartup-animation=none\nlocking=false\n' \
         >"$runtime/weston.ini"
-    DISPLAY=:$(head -n 1 "$runtime/display") XDG_RUNTIME_DIR=$runtime weston \
+    # The test may take pictures of weston's screen and drive its pointer there.
+    host_display=:$(head -n 1 "$runtime/display")
+    DISPLAY=$host_display XDG_RUNTIME_DIR=$runtime weston \
         --config="$runtime/weston.ini" --backend=x11-backend.so --use-pixman --width=1024 \
         --height=768 --socket="$socket" >"$log" 2>&1 &
     pids+=($!)
@@ -86,7 +91,8 @@ fi
 run_test() {
     env -u DISPLAY -u QT_WAYLAND_DECORATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
         XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-        VANTREL_EXPECTED_TITLE_BAR="$expected_bar" "$@" 2>&1 | tee "$runtime/test.log"
+        VANTREL_EXPECTED_TITLE_BAR="$expected_bar" VANTREL_COMPOSITOR_HOST_DISPLAY="$host_display" \
+        "$@" 2>&1 | tee "$runtime/test.log"
     return "${PIPESTATUS[0]}"
 }
 # Qt 6.4's Wayland client can abort in its own event thread when a window closes under load

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
@@ -40,6 +41,92 @@ void verifyTitleInFull(const QWidget& bar, const QString& title) {
              qPrintable(QStringLiteral("title %1 px wide in %2 px")
                             .arg(label->fontMetrics().horizontalAdvance(title))
                             .arg(label->width())));
+}
+
+// The X display a nested compositor draws its screen on, where a test can take pictures and
+// move the real pointer (run-under-wayland.sh gives weston's); empty where there is none.
+QString hostDisplay() {
+    return qEnvironmentVariable("VANTREL_COMPOSITOR_HOST_DISPLAY");
+}
+
+// Runs an X11 tool (import, xdotool) on the host display.
+QByteArray onHostDisplay(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), hostDisplay());
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+        qWarning() << program << arguments << tool.readAllStandardError();
+        return {};
+    }
+    return tool.readAllStandardOutput();
+}
+
+// The real pointer on the host display, moved in small steps, as a hand moves it: weston follows
+// the X pointer's motion, and takes no notice of a first jump into its screen.
+struct HostPointer {
+    QPoint at;
+
+    HostPointer() {
+        // Into the top-left corner, however far off weston's pointer starts.
+        for (int i = 0; i < 3; ++i) {
+            onHostDisplay(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                           QStringLiteral("-2000"), QStringLiteral("-2000")});
+            QTest::qWait(50);
+        }
+    }
+    void moveTo(QPoint target) {
+        const QPoint from = at;
+        for (int step = 1; step <= 8; ++step) {
+            at = from + (target - from) * step / 8;
+            onHostDisplay(
+                QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            QTest::qWait(30);
+        }
+    }
+    void button(const QString& upOrDown) {
+        onHostDisplay(QStringLiteral("xdotool"), {upOrDown, QStringLiteral("1")});
+        QTest::qWait(100);
+    }
+};
+
+// Where `part` of the window (in the window's coordinates) shows on the host's screen: the
+// compositor copies the window's pixels unscaled, so the one place where a grid of them all
+// match.
+std::optional<QPoint> windowOnScreen(QWidget& window, const QRect& part) {
+    const QImage screen =
+        QImage::fromData(onHostDisplay(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"),
+                                        QStringLiteral("png:-")}))
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+    if (screen.isNull() || drawn.isNull()) {
+        return std::nullopt;
+    }
+    std::vector<QPoint> grid;
+    for (int y = 0; y < drawn.height(); y += drawn.height() / 9 + 1) {
+        for (int x = 0; x < drawn.width(); x += drawn.width() / 9 + 1) {
+            grid.emplace_back(x, y);
+        }
+    }
+    std::optional<QPoint> found;
+    for (int y = 0; y + drawn.height() <= screen.height(); ++y) {
+        for (int x = 0; x + drawn.width() <= screen.width(); ++x) {
+            const bool matches = std::all_of(grid.begin(), grid.end(), [&](const QPoint& p) {
+                return screen.pixel(x + p.x(), y + p.y()) == drawn.pixel(p);
+            });
+            if (matches) {
+                if (found) {
+                    return std::nullopt; // not one place
+                }
+                found = QPoint(x, y) - part.topLeft();
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -148,6 +235,46 @@ private slots:
         } else {
             QTRY_VERIFY(!form->isVisible());
         }
+    }
+
+    // A real press and drag (the compositor moves a window only for input it has seen itself):
+    // on the bar it moves the window with the pointer; on the drawing it moves nothing.
+    void dragOnTheBarMovesTheWindow_data() {
+        QTest::addColumn<QString>("pressedOn");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("on the bar") << "ownTitleBar" << true;
+        QTest::newRow("on the drawing") << "Picture1" << false;
+    }
+    void dragOnTheBarMovesTheWindow() {
+        QFETCH(QString, pressedOn);
+        QFETCH(bool, moves);
+        if (compositorBar()) {
+            QSKIP("the compositor's bar");
+        }
+        if (hostDisplay().isEmpty()) {
+            QSKIP("no screen to take pictures of and no pointer to drive (only weston has one)");
+        }
+        const QRect drawing = control(QStringLiteral("Picture1"))->geometry();
+        HostPointer pointer;
+        // The pointer out of the pictures: in the screen's corner, away from the window.
+        const QPoint away(0, 767);
+        pointer.moveTo(away);
+        QTest::qWait(300);
+        const std::optional<QPoint> before = windowOnScreen(*form, drawing);
+        QVERIFY2(before, "the window was not found on the screen");
+        const QWidget* pressed = control(pressedOn);
+        const QPoint by(-60, 45);
+        pointer.moveTo(*before + pressed->mapTo(form.get(), QPoint(pressed->width() / 3,
+                                                                   pressed->height() / 2)));
+        pointer.button(QStringLiteral("mousedown"));
+        pointer.moveTo(pointer.at + by);
+        pointer.button(QStringLiteral("mouseup"));
+        pointer.moveTo(away);
+        QTest::qWait(300);
+        const std::optional<QPoint> after = windowOnScreen(*form, drawing);
+        QVERIFY2(after, "the window was not found on the screen after the drag");
+        QCOMPARE(*after - *before, moves ? by : QPoint());
+        QCOMPARE(form->windowHandle()->windowStates(), Qt::WindowNoState);
     }
 
     void typingAndDisplayWorkAsElsewhere() {

@@ -58,17 +58,8 @@ mutter)
 kwin)
     session_bus
     expected_bar=compositor
-    kwin=$(command -v kwin_wayland)
-    # Debian gives kwin_wayland a file capability (to raise its own limits), and a container
-    # that may not grant it refuses to start the program at all. A copy carries no capability;
-    # kwin takes its plugins from where it is installed, and wants its own name.
-    if ! "$kwin" --version >/dev/null 2>&1; then
-        mkdir "$runtime/bin"
-        cp "$kwin" "$runtime/bin/kwin_wayland"
-        kwin=$runtime/bin/kwin_wayland
-        echo "run-under-wayland: kwin_wayland may not start here with its file capability; running a copy without it" >&2
-    fi
-    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" "$kwin" --virtual \
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" \
+        "$(dirname "$0")/kwin-wayland.sh" --virtual \
         --no-lockscreen --no-global-shortcuts --width 1024 --height 768 --socket "$socket" \
         >"$log" 2>&1 &
     pids+=($!)

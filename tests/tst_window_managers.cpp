@@ -33,6 +33,9 @@ template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>
 
 // Room for the window at twice its size, frame included.
 constexpr int screenWidth = 1600, screenHeight = 1200;
+// Stands in a compositor's arguments for the command it starts once its X11 server runs, which
+// notes where the server is and its key.
+const QString announcer = QStringLiteral("@announcer@");
 
 // A connection to one virtual screen, for reading what the window manager says of a window.
 class Screen {
@@ -173,6 +176,21 @@ private slots:
                            "--wayland-display",
                            "vantrel-test-wayland"}
             << true << 1;
+        // kwin starts the command it is given once its X11 server runs: it says where that is.
+        QTest::newRow("kwin_wayland's XWayland (KDE Plasma on Wayland, the program on X11)")
+            << QStringList{"kwin_wayland",
+                           "--xwayland",
+                           "--virtual",
+                           "--no-lockscreen",
+                           "--no-global-shortcuts",
+                           "--width",
+                           QString::number(screenWidth),
+                           "--height",
+                           QString::number(screenHeight),
+                           "--socket",
+                           "vantrel-test-wayland",
+                           announcer}
+            << true << 1;
     }
 
     void opensCentredWithItsFrame() {
@@ -230,19 +248,45 @@ private slots:
             environment.remove(QString::fromLatin1(own));
         }
 
+        // The command a compositor starts once its X11 server runs notes the server and its key.
+        const QString announced = runtime.filePath(QStringLiteral("x11-server"));
+        const QString announcerScript = runtime.filePath(QStringLiteral("announce"));
+        {
+            QFile script(announcerScript);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" >" +
+                         announced.toLocal8Bit() + ".new\nmv " + announced.toLocal8Bit() + ".new " +
+                         announced.toLocal8Bit() + "\nexec sleep 600\n");
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+        }
+        manager.replaceInStrings(announcer, announcerScript);
+
         Child windowManager;
         windowManager.process.setProcessEnvironment(environment);
         windowManager.process.setProcessChannelMode(QProcess::MergedChannels);
-        windowManager.process.start(managerPath, manager.mid(1));
+        // kwin_wayland through its launcher, which starts it where its file capability would not.
+        windowManager.process.start(manager.first() == QStringLiteral("kwin_wayland")
+                                        ? QStringLiteral(VANTREL_KWIN_WAYLAND_LAUNCHER)
+                                        : managerPath,
+                                    manager.mid(1));
         QByteArray said;
         const auto saying = [&] { return said += windowManager.process.readAll(); };
         if (xwayland) {
             // The X11 server it starts, and the key to it.
-            const QRegularExpression announced(QStringLiteral("public X11 display (:\\d+)"));
+            const QRegularExpression mutterSaid(QStringLiteral("public X11 display (:\\d+)"));
             QString key;
             QVERIFY2(QTest::qWaitFor(
                          [&] {
-                             const auto found = announced.match(QString::fromLocal8Bit(saying()));
+                             QFile note(announced);
+                             if (note.open(QIODevice::ReadOnly)) {
+                                 const QStringList lines =
+                                     QString::fromLocal8Bit(note.readAll()).split('\n');
+                                 display = lines.value(0);
+                                 key = lines.value(1);
+                                 return !display.isEmpty();
+                             }
+                             // mutter says where in its log, and leaves the key in the runtime.
+                             const auto found = mutterSaid.match(QString::fromLocal8Bit(saying()));
                              const QStringList keys =
                                  QDir(runtime.path())
                                      .entryList({QStringLiteral(".mutter-Xwaylandauth.*")},
@@ -255,9 +299,14 @@ private slots:
                          },
                          30000),
                      qPrintable(manager.first() + " started no X11 server: " + said));
-            qputenv("XAUTHORITY", key.toLocal8Bit()); // for the test's own connection
-
-            environment.insert(QStringLiteral("XAUTHORITY"), key);
+            // The key, for the test's own connection and the program's; a server may want none.
+            if (key.isEmpty()) {
+                qunsetenv("XAUTHORITY");
+                environment.remove(QStringLiteral("XAUTHORITY"));
+            } else {
+                qputenv("XAUTHORITY", key.toLocal8Bit());
+                environment.insert(QStringLiteral("XAUTHORITY"), key);
+            }
             environment.insert(QStringLiteral("DISPLAY"), display);
             // On the desktop's X11 server, as a user who chooses it (or has no Wayland platform).
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -330,7 +330,13 @@ private slots:
             // Modal: the keyboard is the message's, and nothing of the window takes a click.
             QTRY_COMPARE(form->focusWidget(), ok);
             QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
-            QVERIFY(box.isAncestorOf(form->focusWidget()));
+            const QWidget* focused = form->focusWidget();
+            QVERIFY2(box.isAncestorOf(focused),
+                     focused ? qPrintable(
+                                   QStringLiteral("the keyboard went to %1 %2")
+                                       .arg(QString::fromLatin1(focused->metaObject()->className()),
+                                            focused->objectName()))
+                             : "the keyboard went nowhere");
             for (const QString& name : {QStringLiteral("Command退出"), QStringLiteral("TD"),
                                         QStringLiteral("Command显示")}) {
                 QVERIFY2(!control(name)->isEnabled(), qPrintable(name));

@@ -34,6 +34,23 @@ protected:
         return false;
     }
 
+    // Tab and Shift+Tab go round the message's own controls, never out to the blocked window.
+    bool focusNextPrevChild(bool next) override {
+        QList<QWidget*> stops;
+        for (QWidget* child : box.findChildren<QWidget*>()) {
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+                stops << child;
+            }
+        }
+        if (stops.isEmpty()) {
+            return true;
+        }
+        const qsizetype at = stops.indexOf(window.focusWidget());
+        const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : stops.size() - 1)) % stops.size();
+        stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(0, 0, 0, 80));

@@ -158,15 +158,23 @@ private slots:
         QTest::addColumn<QStringList>("manager");
         QTest::addColumn<bool>("xwayland"); // the manager brings its own X11 server
         QTest::addColumn<int>("scale");     // the program's QT_SCALE_FACTOR
-        QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"} << false << 1;
-        QTest::newRow("xfwm4 (Xfce)") << QStringList{"xfwm4", "--compositor=off"} << false << 1;
+        // The manager tells the frame before it maps the window, so that the window opens in its
+        // place at once, with no jump once framed.
+        QTest::addColumn<bool>("placedOnce");
+        QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"} << false << 1 << true;
+        QTest::newRow("xfwm4 (Xfce)")
+            << QStringList{"xfwm4", "--compositor=off"} << false << 1 << true;
         QTest::newRow("metacity (GNOME Flashback, MATE's ancestor)")
-            << QStringList{"metacity"} << false << 1;
-        QTest::newRow("metacity, the program at scale 2") << QStringList{"metacity"} << false << 2;
-        QTest::newRow("kwin_x11 (KDE Plasma on X11)") << QStringList{"kwin_x11"} << false << 1;
-        QTest::newRow("kwin_x11, the program at scale 2") << QStringList{"kwin_x11"} << false << 2;
+            << QStringList{"metacity"} << false << 1 << true;
+        QTest::newRow("metacity, the program at scale 2")
+            << QStringList{"metacity"} << false << 2 << true;
+        QTest::newRow("kwin_x11 (KDE Plasma on X11)")
+            << QStringList{"kwin_x11"} << false << 1 << false;
+        QTest::newRow("kwin_x11, the program at scale 2")
+            << QStringList{"kwin_x11"} << false << 2 << false;
         QTest::newRow("mutter --x11 (GNOME on X11)")
-            << QStringList{"mutter", "--x11", "--replace"} << false << 1;
+            // mutter 43 tells it beforehand, mutter 48 a frame of none
+            << QStringList{"mutter", "--x11", "--replace"} << false << 1 << false;
         QTest::newRow("mutter's XWayland (GNOME on Wayland, the program on X11)")
             << QStringList{"mutter",
                            "--wayland",
@@ -175,7 +183,7 @@ private slots:
                            QStringLiteral("%1x%2").arg(screenWidth).arg(screenHeight),
                            "--wayland-display",
                            "vantrel-test-wayland"}
-            << true << 1;
+            << true << 1 << false;
         // kwin starts the command it is given once its X11 server runs: it says where that is.
         QTest::newRow("kwin_wayland's XWayland (KDE Plasma on Wayland, the program on X11)")
             << QStringList{"kwin_wayland",
@@ -190,13 +198,14 @@ private slots:
                            "--socket",
                            "vantrel-test-wayland",
                            announcer}
-            << true << 1;
+            << true << 1 << false;
     }
 
     void opensCentredWithItsFrame() {
         QFETCH(QStringList, manager);
         QFETCH(bool, xwayland);
         QFETCH(int, scale);
+        QFETCH(bool, placedOnce);
         const QString managerPath = QStandardPaths::findExecutable(manager.first());
         QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
 
@@ -337,11 +346,15 @@ private slots:
         // at first, then draws its own) and it has stayed in place for a second.
         std::optional<QRect> area;
         std::optional<QMargins> frame;
+        std::optional<QPoint> firstFramedPlace;
         QElapsedTimer still;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          const std::optional<QRect> nowArea = screen.clientArea(*window);
                          const std::optional<QMargins> nowFrame = screen.frame(*window);
+                         if (nowArea && nowFrame && !nowFrame->isNull() && !firstFramedPlace) {
+                             firstFramedPlace = nowArea->topLeft();
+                         }
                          if (nowArea != area || nowFrame != frame || !still.isValid()) {
                              area = nowArea;
                              frame = nowFrame;
@@ -352,6 +365,9 @@ private slots:
                      30000),
                  "the window's frame or place never settled");
         QCOMPARE(area->size(), QSize(489, 440) * scale);
+        if (placedOnce) {
+            QCOMPARE(area->topLeft(), *firstFramedPlace); // no jump after framing
+        }
 
         const QRect whole = area->marginsAdded(*frame);
         qInfo("%s: frame left %d top %d right %d bottom %d", qPrintable(manager.first()),

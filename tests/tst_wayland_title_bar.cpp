@@ -263,15 +263,25 @@ private slots:
         const std::optional<QPoint> before = windowOnScreen(*form, drawing);
         QVERIFY2(before, "the window was not found on the screen");
         const QWidget* pressed = control(pressedOn);
-        const QPoint by(-60, 45);
+        // Towards the screen's middle (weston places a window anywhere), so that the whole
+        // drawing stays on the screen to be found again.
+        const QPoint by(before->x() + form->width() / 2 > 512 ? -60 : 60,
+                        before->y() + form->height() / 2 > 384 ? -45 : 45);
         pointer.moveTo(*before + pressed->mapTo(form.get(), QPoint(pressed->width() / 3,
                                                                    pressed->height() / 2)));
         pointer.button(QStringLiteral("mousedown"));
         pointer.moveTo(pointer.at + by);
         pointer.button(QStringLiteral("mouseup"));
         pointer.moveTo(away);
-        QTest::qWait(300);
-        const std::optional<QPoint> after = windowOnScreen(*form, drawing);
+        // Found where it should be once drawn there (a slow build draws late); else as last seen.
+        std::optional<QPoint> after;
+        const bool there = QTest::qWaitFor(
+            [&] {
+                after = windowOnScreen(*form, drawing);
+                return after && *after - *before == (moves ? by : QPoint());
+            },
+            3000);
+        Q_UNUSED(there); // said by the comparisons below
         QVERIFY2(after, "the window was not found on the screen after the drag");
         QCOMPARE(*after - *before, moves ? by : QPoint());
         QCOMPARE(form->windowHandle()->windowStates(), Qt::WindowNoState);

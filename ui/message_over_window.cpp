@@ -104,22 +104,26 @@ void runMessageOverWindow(QWidget& window, std::unique_ptr<QMessageBox> box) {
     // The bar takes its buttons from the box's flags while it is still a window of its own.
     addOwnTitleBar(*box);
     QMessageBox* message = box.release();
-    std::unique_ptr<MessageShade> shade = std::make_unique<MessageShade>(window, *message);
-    message->setParent(shade.get(), Qt::Widget);
+    // The window owns the shade, and the shade the message: both go with it, whenever it goes.
+    const QPointer<MessageShade> shade = new MessageShade(window, *message);
+    message->setParent(shade, Qt::Widget);
     // A window paints its own background; a widget inside one must be asked to.
     message->setAutoFillBackground(true);
-    const DisabledWhileShown blocked(window, *shade);
-    shade->show();
-    shade->raise();
-    // The keyboard goes to the message's button once it shows, as in a message window.
-    QMetaObject::invokeMethod(
-        message,
-        [message] {
-            const QList<QAbstractButton*> buttons = message->buttons();
-            if (!buttons.isEmpty()) {
-                buttons.first()->setFocus(Qt::PopupFocusReason);
-            }
-        },
-        Qt::QueuedConnection);
-    message->exec();
+    {
+        const DisabledWhileShown blocked(window, *shade);
+        shade->show();
+        shade->raise();
+        // The keyboard goes to the message's button once it shows, as in a message window.
+        QMetaObject::invokeMethod(
+            message,
+            [message] {
+                const QList<QAbstractButton*> buttons = message->buttons();
+                if (!buttons.isEmpty()) {
+                    buttons.first()->setFocus(Qt::PopupFocusReason);
+                }
+            },
+            Qt::QueuedConnection);
+        message->exec();
+    }
+    delete shade.data();
 }

@@ -40,13 +40,17 @@ QMessageBox* shownMessage(QWidget& window) {
     return nullptr;
 }
 
-// Runs `step` every few milliseconds until it says it is done.
+// Runs `step` every few milliseconds until it says it is done, never again after that: the
+// timer stops at once, for a deletion left for later waits while a message's own loop runs.
 template <typename Step> void repeatUntilDone(Step step) {
     auto* timer = new QTimer(qApp);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, step]() mutable {
+        timer->stop();
         if (step()) {
             timer->deleteLater();
+        } else {
+            timer->start();
         }
     });
     timer->start();

@@ -3,7 +3,6 @@
 #include "form_style.h"
 #include "input_habits.h"
 #include "key_lookup.h"
-#include "message_over_window.h"
 #include "message_run.h"
 #include "own_title_bar.h"
 #include "program_end.h"
@@ -158,13 +157,6 @@ void FormVantrel::showMessage(std::string_view message) {
     // so, it has a title and a close button only.
     box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    if (messagesInsideWindow()) {
-        runMessageOverWindow(*this, std::move(box));
-        return;
-    }
-    if (usesOwnTitleBar()) {
-        addOwnTitleBar(*box);
-    }
     runMessage(std::move(box));
 }
 

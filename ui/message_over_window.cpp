@@ -96,10 +96,6 @@ private:
 
 } // namespace
 
-bool messagesInsideWindow() {
-    return onWayland();
-}
-
 void runMessageOverWindow(QWidget& window, std::unique_ptr<QMessageBox> box) {
     // The bar takes its buttons from the box's flags while it is still a window of its own.
     addOwnTitleBar(*box);

@@ -9,9 +9,6 @@
 
 #include <memory>
 
-// Whether messages are drawn inside their window: under the Wayland platform.
-bool messagesInsideWindow();
-
 // Shows `box` centred inside `window`, over a shade that covers the window and keeps every
 // click, key and shortcut from the window's own controls, with its title on a bar of the
 // program's own; returns once it is dismissed (OK, Enter, Escape or the bar's close button).

@@ -29,7 +29,7 @@ qt=$(bash web/build-qt.sh | tail -n 1)
 bash tools/stage-fast-float.sh "$qt"
 
 export VANTREL_WEB_QT=$qt
-cmake --preset web
+bash tools/configure-with-qt.sh web build/web "$qt"
 cmake --build --preset web
 
 version=$(bash tools/project-version.sh)

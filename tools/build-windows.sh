@@ -30,7 +30,7 @@ bash tools/stage-fast-float.sh "$qt"
 export VANTREL_WINDOWS_QT=$qt
 # The preset links Qt's plugins (platform, style) into every exe, which Debian's Qt, whose
 # source this Qt is, leaves to the project from Qt 6.8 on (QT_SKIP_AUTO_PLUGIN_INCLUSION).
-cmake --preset windows
+bash tools/configure-with-qt.sh windows build/windows "$qt"
 cmake --build --preset windows
 
 version=$(bash tools/project-version.sh)

@@ -46,6 +46,14 @@ key=$(printf '%s\n' "$version" "${qt_options[@]}" "$(cat "$toolchain")" | sha256
 cache=${VANTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel}
 prefix=$cache/qt-$upstream-windows-static-$key
 
+# One build of a prefix at a time: a second run (another checkout's) waits for the first, then
+# finds its prefix complete.
+mkdir -p "$cache"
+exec 8>"$prefix.lock"
+if ! flock -n 8; then
+    echo "waiting for another build of $prefix" >&2
+    flock 8
+fi
 if [ -f "$prefix/.complete" ]; then
     echo "static Qt $version for Windows: cached in $prefix" >&2
     echo "$prefix"

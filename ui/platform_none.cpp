@@ -1,10 +1,25 @@
-#include "x11_frame.h"
+#include "platform.h"
 
-// Where there is no X11 (Windows, the browser), the platform knows the frame itself.
+// Where the toolkit places, frames and decorates the windows itself (Windows, the browser): no
+// compositor places them, the platform draws every title bar and knows every frame.
+bool onWayland() {
+    return false;
+}
+
+bool usesOwnTitleBar() {
+    return false;
+}
+
+void addOwnTitleBar(QWidget&) {}
+
 std::optional<QMargins> frameBeforeMapping(QWindow&) {
     return std::nullopt;
 }
 
 bool whenFramed(QWindow&, QMargins, std::function<void(QMargins)>) {
     return false;
+}
+
+void runMessageOverWindow(QWidget&, std::unique_ptr<QMessageBox> box) {
+    box->exec();
 }

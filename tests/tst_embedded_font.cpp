@@ -5,7 +5,7 @@
 #include "form_style.h"
 #include "form_vantrel.h"
 #include "key_lookup.h"
-#include "own_title_bar.h"
+#include "platform.h"
 #include "recording_view.h"
 #include "toolkit_texts.h"
 
@@ -86,7 +86,8 @@ QStringList toolkitTexts() {
     }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel"), QString(), QMessageBox::Ok);
     texts << box.button(QMessageBox::Ok)->text();
-    // The title bar the program draws under Wayland: its buttons' names.
+    // The title bar the program draws under Wayland: its buttons' names (none where the
+    // platform draws every bar: Windows).
     QWidget window(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window.setWindowTitle(QStringLiteral("Vantrel"));
     addOwnTitleBar(window);

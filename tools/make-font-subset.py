@@ -33,7 +33,8 @@ TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
 TOOLKIT_CONTEXTS = {"QPlatformTheme", "QMessageBox", "QDialogButtonBox", "QLineEdit",
                     "QWidgetTextControl", "QShortcut"}
 # The program's own texts: the form, and string literals in the lookup and the window's code.
-TEXT_SOURCES = ["ui/FormVantrel.ui", "lookup/*.h", "lookup/*.cpp", "ui/*.h", "ui/*.cpp"]
+TEXT_SOURCES = ["ui/FormVantrel.ui", "lookup/*.h", "lookup/*.cpp", "ui/*.h", "ui/*.cpp",
+                "linux/*.h", "linux/*.cpp"]
 
 
 def program_texts():

@@ -4,11 +4,10 @@
 #include "input_habits.h"
 #include "key_lookup.h"
 #include "message_run.h"
-#include "own_title_bar.h"
+#include "platform.h"
 #include "program_end.h"
 #include "reference_drawing.h"
 #include "ui_FormVantrel.h"
-#include "x11_frame.h"
 
 #include <QComboBox>
 #include <QCursor>

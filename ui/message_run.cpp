@@ -1,7 +1,6 @@
 #include "message_run.h"
 
-#include "message_over_window.h"
-#include "own_title_bar.h"
+#include "platform.h"
 
 void runMessage(std::unique_ptr<QMessageBox> box) {
     // The compositor, not the program, places a message window under Wayland, and places it

@@ -6,7 +6,7 @@
 #include <memory>
 
 // On the desktop the box waits in its own event loop, modal, and returns once dismissed; under
-// Wayland it is drawn inside the window it belongs to (message_over_window.h). Where a click
+// Wayland it is drawn inside the window it belongs to (runMessageOverWindow, platform.h). Where a click
 // cannot wait (the browser, whose page must return to its own loop), the box is shown
 // application-modal and deletes itself when dismissed; this returns at once.
 void runMessage(std::unique_ptr<QMessageBox> box);

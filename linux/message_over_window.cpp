@@ -1,6 +1,4 @@
-#include "message_over_window.h"
-
-#include "own_title_bar.h"
+#include "platform.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "x11_frame.h"
+#include "platform.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

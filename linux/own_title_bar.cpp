@@ -1,4 +1,4 @@
-#include "own_title_bar.h"
+#include "platform.h"
 
 #include "form_style.h"
 #include "wayland_decoration.h"

@@ -171,18 +171,23 @@ private slots:
         QWidget* start = control(focused);
         QWidget* display = control(QStringLiteral("Command显示"));
         const QString startName = accessibleName(start);
-        // The listener hears the start first: it and the toolkit's bridge are in touch.
-        // Somewhere else first, so that the start gains the focus.
-        control(QStringLiteral("Command退出"))->setFocus(Qt::TabFocusReason);
-        start->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), start);
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         QList<Heard> heard = listener->take();
-                         return !heard.isEmpty() && heard.last().name == startName;
-                     },
-                     10000),
+        // The listener hears the start first: it and the toolkit's bridge are in touch. The
+        // bridge learns of a new listener from the bus a moment after it registers, so the
+        // focus moves there (from elsewhere) until it is heard.
+        bool heardStart = false;
+        for (int attempt = 0; attempt < 10 && !heardStart; ++attempt) {
+            control(QStringLiteral("Command退出"))->setFocus(Qt::TabFocusReason);
+            start->setFocus(Qt::TabFocusReason);
+            heardStart = QTest::qWaitFor(
+                [&] {
+                    const QList<Heard> heard = listener->take();
+                    return !heard.isEmpty() && heard.last().name == startName;
+                },
+                1000);
+        }
+        QVERIFY2(heardStart,
                  qPrintable(QStringLiteral("the listener never heard of %1").arg(startName)));
+        QCOMPARE(QApplication::focusWidget(), start);
         QTest::qWait(200);
         listener->take();
 

@@ -234,23 +234,25 @@ private slots:
         QTRY_VERIFY2(shown, "no message came");
         QTRY_VERIFY2(!form->findChild<QMessageBox*>(), "the message stayed");
 
+        // Once dismissed: whatever follows.
+        listener->waitFor(1);
+        QTest::qWait(300);
+        const QList<Heard> closing = listener->take();
+        const QString heard = QStringLiteral("as the message opened, heard: %1; after it: %2")
+                                  .arg(said(opening), said(closing));
+
         // Opening: the message's 确定 first, inside the alert that reads out its text.
         QVERIFY2(!opening.isEmpty() && opening.first().name == QStringLiteral("确定") &&
                      !opening.first().container.isEmpty() &&
                      opening.first().texts.contains(QStringLiteral("数值不在程序范围内。")),
-                 qPrintable(QStringLiteral("as the message opened, heard: ") + said(opening)));
-
+                 qPrintable(heard));
         // Dismissed: the start again, and only it.
-        listener->waitFor(1);
-        QTest::qWait(300); // anything that would follow it
-        const QList<Heard> closing = listener->take();
         QVERIFY2(!closing.isEmpty() && std::all_of(closing.begin(), closing.end(),
                                                    [&](const Heard& one) {
                                                        return one.name == startName &&
                                                               one.container.isEmpty();
                                                    }),
-                 qPrintable(QStringLiteral("after the message, heard: %1 (expected %2)")
-                                .arg(said(closing), startName)));
+                 qPrintable(QStringLiteral("%1 (expected %2)").arg(heard, startName)));
         QCOMPARE(QApplication::focusWidget(), start);
     }
 };

@@ -98,26 +98,31 @@ void runMessageOverWindow(QWidget& window, std::unique_ptr<QMessageBox> box) {
     // The bar takes its buttons from the box's flags while it is still a window of its own.
     addOwnTitleBar(*box);
     QMessageBox* message = box.release();
+    // The control that has the keyboard gets it back once the message goes, as from a message
+    // window of its own.
+    const QPointer<QWidget> focusedBefore = window.focusWidget();
     // The window owns the shade, and the shade the message: both go with it, whenever it goes.
     const QPointer<MessageShade> shade = new MessageShade(window, *message);
     message->setParent(shade, Qt::Widget);
     // A window paints its own background; a widget inside one must be asked to.
     message->setAutoFillBackground(true);
+    shade->show();
+    shade->raise();
+    message->show();
+    // The keyboard goes straight to the message's button, as when a message window opens, and
+    // before the window's controls are blocked: a blocked control that held it would hand it on
+    // along the window's focus order first, and a screen reader would call out each one.
+    const QList<QAbstractButton*> buttons = message->buttons();
+    if (!buttons.isEmpty()) {
+        buttons.first()->setFocus(Qt::ActiveWindowFocusReason);
+    }
     {
         const DisabledWhileShown blocked(window, *shade);
-        shade->show();
-        shade->raise();
-        // The keyboard goes to the message's button once it shows, as in a message window.
-        QMetaObject::invokeMethod(
-            message,
-            [message] {
-                const QList<QAbstractButton*> buttons = message->buttons();
-                if (!buttons.isEmpty()) {
-                    buttons.first()->setFocus(Qt::PopupFocusReason);
-                }
-            },
-            Qt::QueuedConnection);
         message->exec();
+    }
+    // Back to where it was, with a focus event, once that control takes input again.
+    if (focusedBefore && focusedBefore->isEnabled() && focusedBefore->isVisible()) {
+        focusedBefore->setFocus(Qt::ActiveWindowFocusReason);
     }
     delete shade.data();
 }

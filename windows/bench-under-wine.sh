@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build's figures: the exe's and the portable zip's size, and, under Wine on a
 # virtual X screen with a window manager, startup to the end of the window's first paint and
-# the peak working set, against the toolkit's floor built by the same toolchain (a plain window
-# of the same size with one line of Chinese; bench/startup_probe.cpp). Each side runs in fresh
-# processes, alternately; medians are printed.
+# the peak working set, against its two floors built by the same toolchain (bench/floors.h: a
+# plain window of the same size with one line of Chinese, and the Designer form alone with its
+# drawing). Each side runs in fresh processes, the three in turn; medians are printed.
 # Run by tools/bench.sh windows, after the build.
 # Usage: windows/bench-under-wine.sh [ROUNDS]           (default 20)
 #        windows/bench-under-wine.sh profile [ROUNDS]   where the start goes, step by step
@@ -67,7 +67,7 @@ if [ -n "$profile" ]; then
     # creation, on the clock Wine's own runs on (the host's monotonic one).
     steps=$(mktemp)
     for round in $(seq 0 "$rounds"); do
-        for side in form floor; do
+        for side in form floor form-floor; do
             started=$(python3 -c 'import time; print(time.monotonic_ns())')
             output=$("$wine" "$stripped" "$side" profile 2>"$messages") || {
                 cat "$messages" >&2
@@ -81,37 +81,47 @@ if [ -n "$profile" ]; then
         done
     done
     echo "where the start goes under Wine, median ms of $rounds runs each:"
-    printf '  %-26s %10s %10s\n' step program floor
+    printf '  %-26s %10s %10s %10s\n' step program bare "form floor"
+    step_median() { # SIDE STEP: its median, or – where the side has no such step
+        local values
+        values=$(awk -v side="$1" -v s="$2" '$1 == side && $2 == s { print $3 }' "$steps")
+        if [ -n "$values" ]; then median <<<"$values"; else echo –; fi
+    }
     for step in $(awk '$1 == "form" { print $2 }' "$steps" | awk '!seen[$0]++'); do
-        form_ms=$(awk -v s="$step" '$1 == "form" && $2 == s { print $3 }' "$steps" | median)
-        floor_ms=–
-        if grep -q "^floor $step " "$steps"; then
-            floor_ms=$(awk -v s="$step" '$1 == "floor" && $2 == s { print $3 }' "$steps" | median)
-        fi
-        printf '  %-26s %10.2f %10s\n' "$step" "$form_ms" "$floor_ms"
+        printf '  %-26s %10s %10s %10s\n' "$step" "$(step_median form "$step")" \
+            "$(step_median floor "$step")" "$(step_median form-floor "$step")"
     done
     rm -f "$steps"
     exit
 fi
 
-form_samples=() floor_samples=()
-# One unmeasured round each warms the file cache.
+form_samples=() floor_samples=() form_floor_samples=()
+# One unmeasured round each warms the file cache; each round starts one side further along.
+turns=(form floor form-floor form floor)
 for round in $(seq 0 "$rounds"); do
-    form=$(run_once form)
-    floor=$(run_once floor)
-    if [ "$round" -gt 0 ]; then
-        form_samples+=("$form")
-        floor_samples+=("$floor")
-    fi
+    for side in "${turns[@]:round % 3:3}"; do
+        sample=$(run_once "$side")
+        [ "$round" -gt 0 ] || continue
+        case $side in
+        form) form_samples+=("$sample") ;;
+        floor) floor_samples+=("$sample") ;;
+        form-floor) form_floor_samples+=("$sample") ;;
+        esac
+    done
 done
 column_median() { printf '%s\n' "${@:2}" | cut -d ' ' -f "$1" | median; }
 form_ms=$(column_median 1 "${form_samples[@]}")
 floor_ms=$(column_median 1 "${floor_samples[@]}")
+form_floor_ms=$(column_median 1 "${form_floor_samples[@]}")
 form_peak=$(column_median 2 "${form_samples[@]}")
 floor_peak=$(column_median 2 "${floor_samples[@]}")
-echo "startup to first paint, median of $rounds runs each (Wine $("$wine" --version)):"
-awk -v ft="$form_ms" -v lt="$floor_ms" -v fm="$form_peak" -v lm="$floor_peak" 'BEGIN {
+form_floor_peak=$(column_median 2 "${form_floor_samples[@]}")
+echo "startup to first paint, median of $rounds runs each, the three alternating (Wine $("$wine" --version)):"
+awk -v ft="$form_ms" -v bt="$floor_ms" -v ct="$form_floor_ms" \
+    -v fm="$form_peak" -v bm="$floor_peak" -v cm="$form_floor_peak" 'BEGIN {
     printf "  FormVantrel   %8.1f ms   peak working set %7.1f MiB\n", ft, fm / 1048576
-    printf "  toolkit floor %8.1f ms   peak working set %7.1f MiB\n", lt, lm / 1048576
-    printf "  ratio         %8.3f x    %24.3f x\n", ft / lt, fm / lm
+    printf "  bare window   %8.1f ms   peak working set %7.1f MiB\n", bt, bm / 1048576
+    printf "  form floor    %8.1f ms   peak working set %7.1f MiB\n", ct, cm / 1048576
+    printf "  against the bare window: startup %.3f x, peak working set %.3f x\n", ft / bt, fm / bm
+    printf "  against the form floor:  startup %.3f x, peak working set %.3f x\n", ft / ct, fm / cm
 }'

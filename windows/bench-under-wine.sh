@@ -64,11 +64,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 
 if [ -n "$profile" ]; then
     # Each step's milliseconds from the end of the one before; the first from the process's
-    # creation, on the clock Wine's own runs on (the host's monotonic one).
+    # creation, on the clock Wine's own runs on: the host's raw monotonic one, which Wine reads
+    # for Windows' performance counter (the plain monotonic clock, slewed, drifts from it).
     steps=$(mktemp)
     for round in $(seq 0 "$rounds"); do
         for side in form floor form-floor; do
-            started=$(python3 -c 'import time; print(time.monotonic_ns())')
+            started=$(python3 -c 'import time; print(time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW))')
             output=$("$wine" "$stripped" "$side" profile 2>"$messages") || {
                 cat "$messages" >&2
                 exit 1
@@ -85,7 +86,7 @@ if [ -n "$profile" ]; then
     step_median() { # SIDE STEP: its median, or – where the side has no such step
         local values
         values=$(awk -v side="$1" -v s="$2" '$1 == side && $2 == s { print $3 }' "$steps")
-        if [ -n "$values" ]; then median <<<"$values"; else echo –; fi
+        if [ -n "$values" ]; then median <<<"$values" | awk '{ printf "%.2f", $1 }'; else echo –; fi
     }
     for step in $(awk '$1 == "form" { print $2 }' "$steps" | awk '!seen[$0]++'); do
         printf '  %-26s %10s %10s %10s\n' "$step" "$(step_median form "$step")" \

@@ -46,30 +46,33 @@ new_prefix "$source_dir/build/windows/bench-prefix"
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
-# Prints "MILLISECONDS PEAK_BYTES" for one run of the probe in mode $1. What Qt and Wine say on
-# the way (Wine lacks some of Windows' DPI calls) is shown only if the probe fails.
+# Wine's clock for Windows' performance counter, which the probe's clock reads: the host's raw
+# monotonic one (the plain monotonic clock, slewed, drifts from it).
+wine_clock_ns() { python3 -c 'import time; print(time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW))'; }
+
+# Prints "MILLISECONDS PEAK_BYTES" for one run of the probe in mode $1: from just before Wine
+# starts it to the end of its first paint, as the probe tells. What Qt and Wine say on the way
+# (Wine lacks some of Windows' DPI calls) is shown only if the probe fails.
 messages=build/windows/bench/startup_probe.log
 run_once() {
-    local started output ended
-    started=$(date +%s%N)
+    local started output
+    started=$(wine_clock_ns)
     output=$("$wine" "$stripped" "$1" 2>"$messages") || {
         cat "$messages" >&2
         echo "the probe failed in mode $1" >&2
         return 1
     }
-    ended=$(date +%s%N)
-    echo "$(((ended - started) / 1000)) ${output#* }" | awk '{ printf "%.1f %s\n", $1 / 1000, $2 }'
+    awk -v started="$started" '{ printf "%.1f %s\n", ($1 - started) / 1e6, $2 }' <<<"$output"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 if [ -n "$profile" ]; then
     # Each step's milliseconds from the end of the one before; the first from the process's
-    # creation, on the clock Wine's own runs on: the host's raw monotonic one, which Wine reads
-    # for Windows' performance counter (the plain monotonic clock, slewed, drifts from it).
+    # creation.
     steps=$(mktemp)
     for round in $(seq 0 "$rounds"); do
         for side in form floor form-floor; do
-            started=$(python3 -c 'import time; print(time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW))')
+            started=$(wine_clock_ns)
             output=$("$wine" "$stripped" "$side" profile 2>"$messages") || {
                 cat "$messages" >&2
                 exit 1
@@ -117,12 +120,26 @@ form_floor_ms=$(column_median 1 "${form_floor_samples[@]}")
 form_peak=$(column_median 2 "${form_samples[@]}")
 floor_peak=$(column_median 2 "${floor_samples[@]}")
 form_floor_peak=$(column_median 2 "${form_floor_samples[@]}")
+# Against a floor, round by round: the program's milliseconds and bytes over the floor's.
+round_ratios() { paste -d ' ' <(printf '%s\n' "${form_samples[@]}") <(printf '%s\n' "$@") |
+    awk '{ print $1 / $3, $2 / $4 }'; }
+ratios() { # LABEL FLOOR_MS FLOOR_PEAK FLOOR_SAMPLES...
+    local label=$1 ms=$2 peak=$3 per_round
+    shift 3
+    per_round=$(round_ratios "$@")
+    awk -v label="$label" -v ft="$form_ms" -v lt="$ms" -v fm="$form_peak" -v lm="$peak" \
+        -v rt="$(cut -d ' ' -f 1 <<<"$per_round" | median)" \
+        -v rm="$(cut -d ' ' -f 2 <<<"$per_round" | median)" 'BEGIN {
+        printf "  against the %s: startup %.3f x, peak working set %.3f x (ratio of medians);", label, ft / lt, fm / lm
+        printf " median of the rounds %.3f x, %.3f x\n", rt, rm
+    }'
+}
 echo "startup to first paint, median of $rounds runs each, the three alternating (Wine $("$wine" --version)):"
 awk -v ft="$form_ms" -v bt="$floor_ms" -v ct="$form_floor_ms" \
     -v fm="$form_peak" -v bm="$floor_peak" -v cm="$form_floor_peak" 'BEGIN {
     printf "  FormVantrel   %8.1f ms   peak working set %7.1f MiB\n", ft, fm / 1048576
     printf "  bare window   %8.1f ms   peak working set %7.1f MiB\n", bt, bm / 1048576
     printf "  form floor    %8.1f ms   peak working set %7.1f MiB\n", ct, cm / 1048576
-    printf "  against the bare window: startup %.3f x, peak working set %.3f x\n", ft / bt, fm / bm
-    printf "  against the form floor:  startup %.3f x, peak working set %.3f x\n", ft / ct, fm / cm
 }'
+ratios "bare window" "$floor_ms" "$floor_peak" "${floor_samples[@]}"
+ratios "form floor" "$form_floor_ms" "$form_floor_peak" "${form_floor_samples[@]}"

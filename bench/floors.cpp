@@ -12,7 +12,7 @@ namespace {
 class FormFloor final : public QWidget {
 public:
     FormFloor() {
-        ui.setupUi(this);
+        ui.setupUi(this); // with the form's title, size and font
         // The drawing as the program decodes it: a floor no slower than the program's own way.
         ui.Picture1->setPixmap(referenceDrawing(devicePixelRatioF()));
         setFixedSize(size());

@@ -15,7 +15,7 @@ echo "==== the first visit's downloads (dist/web)"
     for i in 0 1 2; do total[i]=$((total[i] + sizes[i])); done
 done && printf '  %-28s %9d bytes, gzip %8d, brotli %8d\n' "in all" "${total[@]}")
 
-echo "==== first paint, program against the floor"
+echo "==== first paint, program against both floors"
 # shellcheck source=web/emsdk-env.sh
 source web/emsdk-env.sh
 qt=$(bash web/build-qt.sh | tail -n 1)

@@ -1,7 +1,7 @@
-// Startup time and peak memory of the program's window against the toolkit's floor, each in
-// fresh processes run alternately. Time runs from just before the process is created to the
-// end of the window's first paint; memory is the process's peak resident set. Medians, with
-// the spread over the rounds.
+// Startup time and peak memory of the program's window against its two floors (the toolkit's
+// bare window and the form alone; bench/floors.h), each in fresh processes run alternately. Time
+// runs from just before the process is created to the end of the window's first paint; memory is
+// the process's peak resident set. Medians, with the spread over the rounds.
 //
 // With --profile: where the start goes, step by step, on both sides (medians of milliseconds).
 //
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -83,11 +84,30 @@ Spread spread(const std::vector<double>& values) {
             *std::max_element(values.begin(), values.end())};
 }
 
+// The probe's sides: the program, then its two floors.
+struct Side {
+    const char* name;  // the probe's argument
+    const char* label; // as printed
+};
+constexpr Side sides[] = {
+    {"form",       "FormVantrel"},
+    {"floor",      "bare window"},
+    {"form-floor", "form floor" }
+};
+constexpr std::size_t sideCount = std::size(sides);
+
+// The side that runs `turn`-th in `round`: each round starts one further along, so that no side
+// always follows the same other one.
+const Side& sideAt(int round, std::size_t turn) {
+    return sides[(std::size_t(round + 1) + turn) % sideCount];
+}
+
 int compare(const char* probe, int rounds) {
     std::map<std::string, std::vector<double>> time, memory;
     // One unmeasured round each warms the file cache (libraries, fonts).
     for (int round = -1; round < rounds; ++round) {
-        for (const char* side : {"form", "floor"}) {
+        for (std::size_t turn = 0; turn < sideCount; ++turn) {
+            const char* side = sideAt(round, turn).name;
             Run run;
             if (!runOnce(probe, side, false, run)) {
                 return 1;
@@ -98,34 +118,41 @@ int compare(const char* probe, int rounds) {
             }
         }
     }
-    std::vector<double> timeRatios, memoryRatios;
-    for (int round = 0; round < rounds; ++round) {
-        timeRatios.push_back(time["form"][round] / time["floor"][round]);
-        memoryRatios.push_back(memory["form"][round] / memory["floor"][round]);
-    }
-    const auto line = [](const char* name, Spread t, Spread m) {
-        std::printf("  %-13s %7.2f ms (%.2f–%.2f)   peak RSS %6.2f MiB (%.2f–%.2f)\n", name,
+    std::printf("startup to first paint, median of %d runs each, the three alternating "
+                "(lowest–highest):\n",
+                rounds);
+    for (const Side& side : sides) {
+        const Spread t = spread(time[side.name]), m = spread(memory[side.name]);
+        std::printf("  %-16s %7.2f ms (%.2f–%.2f)   peak RSS %6.2f MiB (%.2f–%.2f)\n", side.label,
                     t.median, t.low, t.high, m.median, m.low, m.high);
-    };
-    std::printf("startup to first paint, median of %d runs each (lowest–highest):\n", rounds);
-    line("FormVantrel", spread(time["form"]), spread(memory["form"]));
-    line("toolkit floor", spread(time["floor"]), spread(memory["floor"]));
-    const Spread t = spread(timeRatios), m = spread(memoryRatios);
-    std::printf("  ratio         %7.3f x  (%.2f–%.2f)   %14.3f x   (%.2f–%.2f)\n", t.median, t.low,
-                t.high, m.median, m.low, m.high);
-    std::printf("  ratio of medians: startup %.3f x, peak memory %.3f x\n",
-                median(time["form"]) / median(time["floor"]),
-                median(memory["form"]) / median(memory["floor"]));
+    }
+    // Against each floor: the median of the rounds' ratios with their spread, and the ratio of
+    // the medians.
+    const auto& program = sides[0];
+    for (const Side& floor : {sides[1], sides[2]}) {
+        std::vector<double> timeRatios, memoryRatios;
+        for (int round = 0; round < rounds; ++round) {
+            timeRatios.push_back(time[program.name][round] / time[floor.name][round]);
+            memoryRatios.push_back(memory[program.name][round] / memory[floor.name][round]);
+        }
+        const Spread t = spread(timeRatios), m = spread(memoryRatios);
+        std::printf("  against the %s: startup %.3f x (rounds %.2f–%.2f), peak memory %.3f x "
+                    "(rounds %.2f–%.2f); ratio of medians %.3f x, %.3f x\n",
+                    floor.label, t.median, t.low, t.high, m.median, m.low, m.high,
+                    median(time[program.name]) / median(time[floor.name]),
+                    median(memory[program.name]) / median(memory[floor.name]));
+    }
     return 0;
 }
 
 int profile(const char* probe, int rounds) {
     // Per side, per step: its milliseconds, and the resident memory it added, in each round;
-    // the steps in the order first seen.
+    // the steps in the order the program takes them, then any a floor alone takes.
     std::map<std::string, std::map<std::string, std::vector<double>>> time, memory;
-    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> stepsOf;
     for (int round = -1; round < rounds; ++round) {
-        for (const char* side : {"form", "floor"}) {
+        for (std::size_t turn = 0; turn < sideCount; ++turn) {
+            const char* side = sideAt(round, turn).name;
             Run run;
             if (!runOnce(probe, side, true, run)) {
                 return 1;
@@ -137,8 +164,9 @@ int profile(const char* probe, int rounds) {
             std::string step;
             long long at = 0, kib = 0, previous = run.startedNs, previousKib = 0;
             while (lines >> step >> at >> kib) {
-                if (std::find(order.begin(), order.end(), step) == order.end()) {
-                    order.push_back(step);
+                if (std::vector<std::string>& steps = stepsOf[side];
+                    std::find(steps.begin(), steps.end(), step) == steps.end()) {
+                    steps.push_back(step);
                 }
                 if (step == "drawing-decode") { // a duration of its own
                     time[side][step].push_back(double(at) / 1e6);
@@ -153,12 +181,21 @@ int profile(const char* probe, int rounds) {
             memory[side]["total"].push_back(double(previousKib) / 1024);
         }
     }
+    std::vector<std::string> order;
+    for (const Side& side : sides) {
+        for (const std::string& step : stepsOf[side.name]) {
+            if (std::find(order.begin(), order.end(), step) == order.end()) {
+                order.push_back(step);
+            }
+        }
+    }
     order.push_back("total");
     std::printf("where the start goes, medians of %d runs each: the milliseconds of each step "
                 "(from the end of the one before; process-start from the fork) and the resident "
                 "MiB it added (total: resident at the first paint)\n",
                 rounds);
-    std::printf("  %-26s %9s %9s   %9s %9s\n", "step", "program", "floor", "MiB prog", "floor");
+    std::printf("  %-26s %9s %9s %9s   %9s %9s %9s\n", "step", "program", "bare", "form fl.",
+                "MiB prog", "bare", "form fl.");
     const auto cell = [](const auto& table, const char* side, const std::string& step) {
         const auto& steps = table.at(side);
         const auto found = steps.find(step);
@@ -171,11 +208,13 @@ int profile(const char* probe, int rounds) {
     for (const std::string& step : order) {
         std::printf("  %-26s",
                     step == "drawing-decode" ? "  of which drawing-decode" : step.c_str());
-        cell(time, "form", step);
-        cell(time, "floor", step);
+        for (const Side& side : sides) {
+            cell(time, side.name, step);
+        }
         std::printf("  ");
-        cell(memory, "form", step);
-        cell(memory, "floor", step);
+        for (const Side& side : sides) {
+            cell(memory, side.name, step);
+        }
         std::printf("\n");
     }
     return 0;

@@ -1,12 +1,15 @@
-// Started by bench_startup: shows either the program's window, started step by step as
-// ui/main.cpp starts it, or the toolkit's floor (a plain window of the same size and title with
-// one line of Chinese in the program's embedded font). As soon as the window's first paint has
-// finished it prints the monotonic clock in nanoseconds and ends at once; on Windows it prints
-// the process's peak working set in bytes after it, as Windows counts it.
+// Started by bench_startup: shows the program's window, started step by step as ui/main.cpp
+// starts it ("form"), or one of the floors of bench/floors.h: the toolkit's ("floor", a plain
+// window of the same size and title with one line of Chinese in the program's embedded font) or
+// the form's ("form-floor", the Designer form alone in that font with its drawing, titled, fixed
+// and centred). As soon as the window's first paint has finished it prints the monotonic clock
+// in nanoseconds and ends at once; on Windows it prints the process's peak working set in bytes
+// after it, as Windows counts it.
 //
 // With "profile" after the side it prints instead one line per step of the start, "NAME NS",
 // the clock when the step ended, the last one the first paint's.
 #include "command_line.h"
+#include "floors.h"
 #include "form_style.h"
 #include "form_vantrel.h"
 #include "preferred_platform.h"
@@ -16,7 +19,6 @@
 #include "toolkit_texts.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTimer>
 
 #include <chrono>
@@ -68,7 +70,8 @@ struct Mark {
 };
 std::vector<Mark> marks;
 bool profiling = false;
-bool formSide = false;
+// Whether the side decodes the drawing: the program and the form's floor.
+bool drawingSide = false;
 
 void mark(const char* step) {
     marks.push_back({step, nowNs(), profiling ? residentKiB() : 0});
@@ -81,9 +84,9 @@ void report() {
             std::printf("%s %lld %lld\n", step.step, step.at, step.kib);
         }
         std::printf("first-paint %lld %lld\n", painted, residentKiB());
-        if (formSide) {
+        if (drawingSide) {
             // The drawing's decode, part of the form's construction, timed once more by itself
-            // (a duration, not a clock), after the start, so that the start is the program's.
+            // (a duration, not a clock), after the start, so that the start is the side's own.
             const long long before = nowNs();
             (void)referenceDrawing(1.0);
             std::printf("drawing-decode %lld 0\n", nowNs() - before);
@@ -126,20 +129,6 @@ private:
     bool seen = false;
 };
 
-std::unique_ptr<QWidget> makeFloor() {
-    // The program's own embedded face, registered from the same file, so that both sides load
-    // the same font rather than whichever one the platform's fallback picks for the floor.
-    registerEmbeddedFont();
-    mark("font-registration");
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Vantrel"));
-    window->setFixedSize(489, 440);
-    auto* label = new QLabel(QStringLiteral("平键与键槽尺寸查询：轴径d(mm)"), window.get());
-    label->setFont(QFont(embeddedFontFamily(), 9));
-    label->move(10, 10);
-    return window;
-}
-
 // The program's own start, ui/main.cpp's steps in its order.
 int startForm(int argc, char* argv[]) {
     markProgramRunning();
@@ -166,13 +155,22 @@ int startForm(int argc, char* argv[]) {
     return app.exec();
 }
 
-int startFloor(int argc, char* argv[]) {
+enum class Floor { bare, form };
+
+int startFloor(int argc, char* argv[], Floor floor) {
     choosePreferredPlatform(); // as the program chooses
     QApplication app(argc, argv);
     mark("application-and-platform");
-    std::unique_ptr<QWidget> window = makeFloor();
+    // The program's own embedded face, registered from the same file, so that every side loads
+    // the same font rather than whichever one the platform's fallback picks for a floor.
+    registerEmbeddedFont();
+    mark("font-registration");
+    std::unique_ptr<QWidget> window = floor == Floor::bare ? makeBareFloor() : makeFormFloor();
     mark("form-construction");
     FirstPaintWatcher watcher(window.get());
+    if (floor == Floor::form) {
+        centreSimply(*window);
+    }
     window->showNormal(); // at its size where a platform maximises new windows, as the form
     mark("polish-and-show");
     return app.exec();
@@ -183,11 +181,17 @@ int startFloor(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     profiling = argc == 3 && std::strcmp(argv[2], "profile") == 0;
     mark("process-start");
-    formSide = argc >= 2 && std::strcmp(argv[1], "form") == 0;
-    const bool floor = argc >= 2 && std::strcmp(argv[1], "floor") == 0;
-    if (!(formSide || floor) || argc > 3 || (argc == 3 && !profiling)) {
-        std::fprintf(stderr, "usage: startup_probe form|floor [profile]\n");
+    const char* side = argc >= 2 ? argv[1] : "";
+    const bool program = std::strcmp(side, "form") == 0;
+    const bool bareFloor = std::strcmp(side, "floor") == 0;
+    const bool formFloor = std::strcmp(side, "form-floor") == 0;
+    if (!(program || bareFloor || formFloor) || argc > 3 || (argc == 3 && !profiling)) {
+        std::fprintf(stderr, "usage: startup_probe form|floor|form-floor [profile]\n");
         return 2;
     }
-    return formSide ? startForm(argc, argv) : startFloor(argc, argv);
+    drawingSide = program || formFloor;
+    if (program) {
+        return startForm(argc, argv);
+    }
+    return startFloor(argc, argv, bareFloor ? Floor::bare : Floor::form);
 }

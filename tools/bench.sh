@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints their figures: one lookup run, and the window's startup
-# time and peak memory against the toolkit's floor on a virtual X display.
+# time and peak memory on a virtual X display against two floors (bench/floors.h), the bare
+# window and the form alone: medians, and the ratio against each.
 # Usage: tools/bench.sh [ROUNDS]           (startup rounds per side, default 30)
 #        tools/bench.sh windows [ROUNDS]   the Windows build's sizes, and its startup under Wine
-#                                          against the floor (default 20 rounds)
+#                                          against both floors (default 20 rounds)
 #        tools/bench.sh windows profile [ROUNDS]   the same start step by step (default 10)
 #        tools/bench.sh web [ROUNDS]       the browser build's download sizes, and its first
 #                                          paint in headless Chromium against the floor
 #                                          (default 10 visits per side)
 #        tools/bench.sh profile [ROUNDS]   where the window's start goes, step by step, against
-#                                          the floor's (default 30 rounds)
+#                                          the floors' (default 30 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = windows ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser program's figures: the sizes of dist/web's downloads (raw, gzip, brotli), and its
-# first paint in headless Chromium against the toolkit's floor, both built by the same toolchain
-# (bench/startup_probe.cpp), a new browser for every visit, alternating.
+# first paint in headless Chromium against its two floors (bench/floors.h), all built by the same
+# toolchain (bench/startup_probe.cpp), a new browser for every visit, in turn.
 # Usage: web/bench-in-browser.sh ROUNDS      (tools/bench.sh web runs it after the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ echo "==== the first visit's downloads (dist/web)"
     for i in 0 1 2; do total[i]=$((total[i] + sizes[i])); done
 done && printf '  %-28s %9d bytes, gzip %8d, brotli %8d\n' "in all" "${total[@]}")
 
-echo "==== first paint, program against the floor"
+echo "==== first paint, program against both floors"
 # shellcheck source=web/emsdk-env.sh
 source web/emsdk-env.sh
 qt=$(bash web/build-qt.sh | tail -n 1)

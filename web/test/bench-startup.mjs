@@ -1,6 +1,7 @@
-// First paint of the program and of the toolkit's floor in headless Chromium, a new browser
-// for every visit, the two sides alternating: the startup probe, served with Qt's loader from
-// one folder on 127.0.0.1. Prints the medians, their ratio and the spread.
+// First paint of the program and of its two floors (the bare window and the form alone) in
+// headless Chromium, a new browser for every visit, the three sides in turn: the startup probe,
+// served with Qt's loader from one folder on 127.0.0.1. Prints the medians, the spread and the
+// program's ratio against each floor.
 // Usage: node bench-startup.mjs FOLDER ROUNDS
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -41,17 +42,22 @@ async function firstPaint(side) {
     return milliseconds;
 }
 
-const times = { form: [], floor: [] };
+// The program, then its two floors (bench/floors.h); each round starts one side further along.
+const sides = ['form', 'floor', 'form-floor'];
+const times = Object.fromEntries(sides.map((side) => [side, []]));
 for (let round = 0; round < rounds; ++round) {
-    for (const side of round % 2 ? ['floor', 'form'] : ['form', 'floor']) {
+    for (let turn = 0; turn < sides.length; ++turn) {
+        const side = sides[(round + turn) % sides.length];
         times[side].push(await firstPaint(side));
     }
 }
 server.close();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-for (const side of ['form', 'floor']) {
+for (const side of sides) {
     const sorted = [...times[side]].sort((a, b) => a - b);
-    console.log(`${side.padEnd(6)} first paint: median ${median(sorted).toFixed(0)} ms ` +
+    console.log(`${side.padEnd(10)} first paint: median ${median(sorted).toFixed(0)} ms ` +
         `(${sorted[0].toFixed(0)}–${sorted[sorted.length - 1].toFixed(0)} ms, ${rounds} visits)`);
 }
-console.log(`program / floor: ${(median(times.form) / median(times.floor)).toFixed(3)}×`);
+for (const floor of ['floor', 'form-floor']) {
+    console.log(`program / ${floor}: ${(median(times.form) / median(times[floor])).toFixed(3)}×`);
+}

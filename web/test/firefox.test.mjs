@@ -1,6 +1,6 @@
 // The browser program in Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi:
 // dist/web served on 127.0.0.1, the page loaded, a lookup typed in and every result box read
-// back as it is copied (Ctrl+A, Ctrl+C) against the desktop program's answers
+// back through the clipboard (Ctrl+A, Ctrl+C) against the desktop program's answers
 // (answers.cpp), the out-of-range message, and a second visit with the server gone, from the
 // service worker's cache. One browser start, one page, the steps in a user's order.
 // (The whole test runs in Chromium: browser.test.mjs.)
@@ -26,20 +26,22 @@ const browserPath = process.env.VANTREL_FIREFOX ||
     execFileSync('sh', ['-c', 'command -v firefox-esr'], { encoding: 'utf8' }).trim();
 const display = process.env.VANTREL_FIREFOX_DISPLAY;
 
+// A step that never answers fails its test rather than stalling the run.
+const limit = { timeout: 120000 };
 const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 let server;
 let browser;
 let page;
-let window;
+let onPage; // the window on the page
 let home;
 const pageErrors = [];
 const requests = [];
 
 before(async () => {
     server = await serve(dist);
-    // A home of its own: Firefox keeps caches and settings there besides the profile (a fresh
-    // one, made by puppeteer), and refuses a root's home owned by someone else.
+    // A home of its own, removed afterwards: besides the profile (a fresh one, which puppeteer
+    // makes) Firefox keeps a cache under the home, which for root in CI is the machine's own.
     home = mkdtempSync(path.join(os.tmpdir(), 'vantrel-firefox-home-'));
     browser = await puppeteer.launch({
         browser: 'firefox',
@@ -51,7 +53,6 @@ before(async () => {
             MOZ_CRASHREPORTER_DISABLE: '1', ...(display ? { DISPLAY: display } : {}) },
     });
     page = await browser.newPage();
-    await page.evaluateOnNewDocument(recordCopies);
     page.on('pageerror', (error) => pageErrors.push(String(error)));
     page.on('request', (request) => requests.push(request.url()));
 });
@@ -63,35 +64,6 @@ after(async () => {
         rmSync(home, { recursive: true, force: true });
     }
 });
-
-// Keeps in window.vantrelCopied the last text the page hands to the clipboard, by whichever
-// route it takes (the asynchronous clipboard, or a copy event's data). Read there rather than
-// from the clipboard: headless Firefox's own clipboard turns UTF-8 text into Latin-1 mojibake
-// ("14×9" comes back as "14Ã—9").
-function recordCopies() {
-    window.vantrelCopied = '(nothing copied)';
-    const record = (text) => { window.vantrelCopied = text; };
-    const { write, writeText } = Clipboard.prototype;
-    Clipboard.prototype.write = function (items) {
-        for (const item of items) {
-            if (item.types.includes('text/plain')) {
-                item.getType('text/plain').then((blob) => blob.text()).then(record);
-            }
-        }
-        return write.call(this, items);
-    };
-    Clipboard.prototype.writeText = function (text) {
-        record(text);
-        return writeText.call(this, text);
-    };
-    const { setData } = DataTransfer.prototype;
-    DataTransfer.prototype.setData = function (type, text) {
-        if (type === 'text/plain') {
-            record(text);
-        }
-        return setData.call(this, type, text);
-    };
-}
 
 // Waits for the page to leave its loading state and says what it shows then.
 async function loaded() {
@@ -145,10 +117,10 @@ class Window {
     }
 
     async copied() {
-        await page.evaluate(() => { window.vantrelCopied = '(nothing copied)'; });
+        await page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'));
         await this.control('KeyC');
-        await pause(100);
-        return page.evaluate(() => window.vantrelCopied);
+        await pause(50);
+        return page.evaluate(() => navigator.clipboard.readText());
     }
 
     async field(name) {
@@ -214,16 +186,16 @@ function desktopAnswers(...lookups) {
 
 const [fifty, sixHundred] = desktopAnswers(['50', '一般键联接'], ['600', '一般键联接']);
 
-test('the page loads in Firefox and shows the window, centred', async () => {
+test('the page loads in Firefox and shows the window, centred', limit, async () => {
     await page.goto(`${server.origin}/`);
     const shown = await loaded();
-    assert.equal(shown.state, 'running',
-        `the page shows "${shown.problem}" instead of the program` +
-        (display ? '' : ' (Firefox headless, without WebGL)'));
+    assert.equal(shown.state, 'running', `the page shows "${shown.problem}" instead of the program` +
+        (display ? '' : ' in headless Firefox, which has no WebGL: a build whose Qt draws only' +
+            ' through WebGL is tested with VANTREL_FIREFOX_DISPLAY set'));
     assert.equal(await page.title(), '平键与键槽尺寸查询 – Vantrel');
     await pause(500);
-    window = await Window.find();
-    const { frame } = window;
+    onPage = await Window.find();
+    const { frame } = onPage;
     const border = (frame.width - clientWidth) / 2;
     assert.ok(border >= 0 && border <= 8, `frame ${frame.width} px wide for a ${clientWidth} px window`);
     const centre = frame.left + frame.width / 2;
@@ -231,34 +203,33 @@ test('the page loads in Firefox and shows the window, centred', async () => {
     await page.screenshot({ path: path.join(dist, '..', 'web-firefox.png') });
 });
 
-test('50 with the normal connection gives the desktop program\'s answers', async () => {
-    assert.ok(window, 'no window on the page');
+test('50 with the normal connection gives the desktop program\'s answers', limit, async () => {
+    assert.ok(onPage, 'no window on the page');
     assert.equal(fifty.message, '');
-    await window.run('50', '一般键联接');
-    assert.deepEqual(await window.fields(), fifty.shown);
+    await onPage.run('50', '一般键联接');
+    assert.deepEqual(await onPage.fields(), fifty.shown);
 });
 
-test('600 shows the out-of-range message; Enter closes it and the results stay', async () => {
-    assert.ok(window, 'no window on the page');
+test('600 shows the out-of-range message; Enter closes it and the results stay', limit, async () => {
+    assert.ok(onPage, 'no window on the page');
     assert.notEqual(sixHundred.message, '');
-    await window.enter('600', '一般键联接');
-    const earlier = await window.look();
-    await window.display();
-    const withMessage = await window.look();
+    await onPage.enter('600', '一般键联接');
+    const earlier = await onPage.look();
+    await onPage.display();
+    const withMessage = await onPage.look();
     await page.screenshot({ path: path.join(dist, '..', 'web-firefox-message.png') });
     await page.keyboard.press('Enter');
     await pause(150);
-    const closed = await window.look();
+    const closed = await onPage.look();
     const [shown, gone] = await measured([earlier, withMessage, closed],
         (a, b, c) => [meanDifference(a, b), meanDifference(a, c)]);
     assert.ok(shown > 0.01, `no message over the window (${shown})`);
     assert.ok(gone < 0.005, `the message stayed, or a field changed (${gone})`);
-    assert.deepEqual(await window.fields(), sixHundred.shown);
+    assert.deepEqual(await onPage.fields(), sixHundred.shown);
 });
 
-test('a second visit opens with the server gone, from the service worker\'s cache', async () => {
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => Boolean(navigator.serviceWorker.controller));
+test('a second visit opens with the server gone, from the service worker\'s cache', limit, async () => {
+    await page.waitForFunction(() => Boolean(navigator.serviceWorker.controller), { timeout: 20000 });
     server.stop();
     await page.reload();
     const shown = await loaded();
@@ -266,7 +237,7 @@ test('a second visit opens with the server gone, from the service worker\'s cach
     await pause(500);
     const offline = await Window.find();
     await offline.run('50', '一般键联接');
-    assert.equal(await offline.field('TJ'), fifty.shown.TJ);
+    assert.deepEqual(await offline.fields(), fifty.shown);
 });
 
 test('no page error, and nothing asked of another origin', () => {

@@ -48,6 +48,9 @@ before(async () => {
         protocol: 'webDriverBiDi',
         executablePath: browserPath,
         headless: !display,
+        // Puppeteer waits 30 s for Firefox to answer; once in a few dozen starts on a busy
+        // machine that was not enough.
+        timeout: 90000,
         defaultViewport: { width: 1000, height: 700 },
         env: { ...process.env, HOME: home, XDG_CACHE_HOME: path.join(home, '.cache'),
             MOZ_CRASHREPORTER_DISABLE: '1', ...(display ? { DISPLAY: display } : {}) },
@@ -116,11 +119,21 @@ class Window {
         await page.keyboard.up('Control');
     }
 
+    // What Ctrl+C puts on the clipboard, looked for until it comes (half a second at most: a
+    // box that copies nothing leaves the mark put there before).
     async copied() {
         await page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'));
         await this.control('KeyC');
-        await pause(50);
-        return page.evaluate(() => navigator.clipboard.readText());
+        return page.evaluate(async () => {
+            for (let i = 0; i < 20; ++i) {
+                const text = await navigator.clipboard.readText();
+                if (text !== '(nothing copied)') {
+                    return text;
+                }
+                await new Promise((resolve) => setTimeout(resolve, 25));
+            }
+            return '(nothing copied)';
+        });
     }
 
     async field(name) {
@@ -167,6 +180,20 @@ class Window {
     async look() {
         return page.screenshot({ encoding: 'base64', clip: { x: this.origin.x, y: this.origin.y,
             width: clientWidth, height: clientHeight } });
+    }
+
+    // How far the client area looks from `earlier` once `done` holds of that difference, looked
+    // at again for up to 2 s (a slow machine draws late).
+    async differenceFrom(earlier, done) {
+        let difference;
+        for (let i = 0; i < 20; ++i) {
+            difference = await measured([earlier, await this.look()], (a, b) => meanDifference(a, b));
+            if (done(difference)) {
+                break;
+            }
+            await pause(100);
+        }
+        return difference;
     }
 }
 
@@ -216,14 +243,11 @@ test('600 shows the out-of-range message; Enter closes it and the results stay',
     await onPage.enter('600', '一般键联接');
     const earlier = await onPage.look();
     await onPage.display();
-    const withMessage = await onPage.look();
+    const shown = await onPage.differenceFrom(earlier, (difference) => difference > 0.01);
+    assert.ok(shown > 0.01, `no message over the window (${shown})`);
     await page.screenshot({ path: path.join(dist, '..', 'web-firefox-message.png') });
     await page.keyboard.press('Enter');
-    await pause(150);
-    const closed = await onPage.look();
-    const [shown, gone] = await measured([earlier, withMessage, closed],
-        (a, b, c) => [meanDifference(a, b), meanDifference(a, c)]);
-    assert.ok(shown > 0.01, `no message over the window (${shown})`);
+    const gone = await onPage.differenceFrom(earlier, (difference) => difference < 0.005);
     assert.ok(gone < 0.005, `the message stayed, or a field changed (${gone})`);
     assert.deepEqual(await onPage.fields(), sixHundred.shown);
 });

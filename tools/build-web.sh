@@ -8,7 +8,7 @@
 #
 # Usage: tools/build-web.sh [test]
 #   test  also runs the lookup's tests built for WebAssembly (under Node), then drives the page
-#         in headless Chromium (web/test-in-browser.sh)
+#         in Chromium and in Firefox (web/test-in-browser.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)

@@ -9,7 +9,7 @@
 #   test                   the above, and everything the test command uses
 #   chroot                 making a fresh Debian chroot for the release checks
 #   windows                cross-building the Windows program and testing it under Wine
-#   web                    building the browser program, and testing it in headless Chromium
+#   web                    building the browser program, and testing it in Chromium and Firefox
 #   font                   remaking the embedded font
 set -euo pipefail
 
@@ -53,7 +53,9 @@ web_packages=(
     # the compiler (emcc needs Node's acorn), the precompressed copies and the notices
     emscripten node-acorn brotli python3
     # the tests: the lookup's under Node, the page in Debian's Chromium through playwright-core
-    chromium
+    # and in Debian's Firefox ESR through puppeteer-core, headless or, where the build's Qt
+    # draws only through WebGL, in a window on a virtual X display (software WebGL)
+    chromium firefox-esr xvfb x11-utils
 )
 # npm, where the machine's Node came without it (Node from elsewhere brings its own)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)

@@ -9,36 +9,16 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { clientHeight, clientOrigin, clientWidth, controls, connections, defaultResultBoxWidth,
+    meanDifference, resultBoxes, twips, windowBounds } from './form.mjs';
+import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
 const answersProgram = process.env.VANTREL_ANSWERS;
 const browserPath = process.env.VANTREL_CHROMIUM ||
     execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-
-// The window's client area and its controls, in CSS pixels, as the form places them.
-const clientWidth = 489;
-const clientHeight = 440;
-const twips = (value) => value / 15;
-const controls = {
-    TD: [4200, 120, 1335, 270],
-    Clj: [3360 + 1080, 2520 + 240, 1335 - 300, 300], // the edit part, left of the arrow
-    显示: [3480, 6120, 1815, 375],
-    退出: [5400, 6120, 1815, 375],
-};
-// The fourteen result boxes: place in the window, as frames nest them, and width (those
-// directly on the window are wider).
-const resultBoxes = {
-    TJ: [4200, 480, 1335], TJL: [4200, 840, 1335], Txr: [4200, 1800, 1335], Tdr: [4200, 2160, 1335],
-    T轴s: [3360 + 120 + 120, 2520 + 600 + 240], T轴x: [3360 + 120 + 120, 2520 + 600 + 600],
-    T毂s: [3360 + 1320 + 120, 2520 + 600 + 240], T毂x: [3360 + 1320 + 120, 2520 + 600 + 600],
-    T轴t: [3360 + 120 + 840, 4320 + 240 + 240], T轴ts: [3360 + 120 + 840, 4320 + 240 + 600],
-    T轴tx: [3360 + 120 + 840, 4320 + 240 + 960], T毂t1: [3360 + 2040 + 840, 4320 + 240 + 240],
-    T毂t1s: [3360 + 2040 + 840, 4320 + 240 + 600], T毂t1x: [3360 + 2040 + 840, 4320 + 240 + 960],
-};
-const connections = ['较松键联接', '一般键联接', '较紧键联接'];
 
 // Lookups across the bands and the three connections, in the order a user would run them;
 // the out-of-range ones leave the earlier results on view.
@@ -55,28 +35,8 @@ const requests = [];
 let browser;
 
 before(async () => {
-    server = http.createServer((request, response) => {
-        const url = new URL(request.url, 'http://127.0.0.1');
-        const file = path.join(dist, decodeURIComponent(url.pathname).replace(/\/$/, '/index.html'));
-        if (!file.startsWith(dist)) {
-            response.writeHead(403).end();
-            return;
-        }
-        let body;
-        try {
-            body = readFileSync(file);
-        } catch {
-            response.writeHead(404).end();
-            return;
-        }
-        const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-            '.wasm': 'application/wasm', '.css': 'text/css', '.png': 'image/png',
-            '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-        response.end(body);
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
+    server = await serve(dist);
+    origin = server.origin;
     browser = await chromium.launch({
         executablePath: browserPath,
         // WebGL in software where there is no GPU, as on a headless machine; no calls home.
@@ -87,7 +47,7 @@ before(async () => {
 
 after(async () => {
     await browser?.close();
-    server?.close();
+    server?.stop();
 });
 
 async function openPage({ ratio = 1, context } = {}) {
@@ -117,55 +77,20 @@ async function measured(pngs, measure) {
         // eslint-disable-next-line no-new-func
         return new Function('images', `${source}`)(decoded);
     }, [pngs.map((png) => png.toString('base64')),
-        `const meanDifference = ${meanDifference}; return (${measure})(...images);`]);
+        `const meanDifference = ${meanDifference}; const windowBounds = ${windowBounds};
+        return (${measure})(...images);`]);
     await helper.close();
     return result;
-}
-
-// Mean grey-level difference (0 to 1) of two images over the first one's area.
-function meanDifference(a, b) {
-    let sum = 0;
-    for (let y = 0; y < a.height; ++y) {
-        for (let x = 0; x < a.width; ++x) {
-            const i = (y * a.width + x) * 4;
-            const j = (y * b.width + x) * 4;
-            for (let c = 0; c < 3; ++c) {
-                sum += Math.abs(a.data[i + c] - b.data[j + c]) / 255;
-            }
-        }
-    }
-    return sum / (3 * a.width * a.height);
 }
 
 // The window on the page, frame included: every pixel that is not the screen's background
 // (the colour of the canvas's top-left corner), in CSS pixels.
 async function windowFrame(page, ratio) {
     const canvas = await page.locator('#screen').boundingBox();
-    const box = await measured([await page.locator('#screen').screenshot()], (image) => {
-        const { width, height, data } = image;
-        let left = width, top = height, right = -1, bottom = -1;
-        for (let y = 0; y < height; ++y) {
-            for (let x = 0; x < width; ++x) {
-                const i = (y * width + x) * 4;
-                if (Math.abs(data[i] - data[0]) + Math.abs(data[i + 1] - data[1]) +
-                    Math.abs(data[i + 2] - data[2]) > 24) {
-                    left = Math.min(left, x); right = Math.max(right, x);
-                    top = Math.min(top, y); bottom = Math.max(bottom, y);
-                }
-            }
-        }
-        return { left, top, right, bottom };
-    });
+    const box = await measured([await page.locator('#screen').screenshot()],
+        (image) => windowBounds(image));
     return { left: box.left / ratio, top: box.top / ratio, width: (box.right - box.left + 1) / ratio,
         height: (box.bottom - box.top + 1) / ratio, canvas };
-}
-
-// The client area's top-left corner on the page: the frame's border is as wide at the bottom
-// as at the sides.
-function clientOrigin(frame) {
-    const border = (frame.width - clientWidth) / 2;
-    return { x: frame.canvas.x + frame.left + border,
-        y: frame.canvas.y + frame.top + frame.height - border - clientHeight };
 }
 
 class Window {
@@ -174,7 +99,7 @@ class Window {
         this.origin = clientOrigin(frame);
     }
 
-    async click(left, top, width = 855, height = 270) {
+    async click(left, top, width = defaultResultBoxWidth, height = 270) {
         await this.page.mouse.click(this.origin.x + twips(left + width / 2),
             this.origin.y + twips(top + height / 2));
     }
@@ -187,7 +112,7 @@ class Window {
     }
 
     async field(name) {
-        const [left, top, width = 855] = resultBoxes[name];
+        const [left, top, width] = resultBoxes[name];
         await this.click(left, top, width);
         await this.page.keyboard.press('Control+A');
         return this.copied();

@@ -1,0 +1,272 @@
+// The browser program in Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi:
+// dist/web served on 127.0.0.1, the page loaded, a lookup typed in and every result box read
+// back through the clipboard (Ctrl+A, Ctrl+C) against the desktop program's answers
+// (answers.cpp), the out-of-range message, and a second visit with the server gone, from the
+// service worker's cache. One browser start, one page, the steps in a user's order.
+// (The whole test runs in Chromium: browser.test.mjs.)
+//
+// Environment: VANTREL_WEB_DIST (the folder), VANTREL_ANSWERS (the answers program),
+// VANTREL_FIREFOX (the browser; default: firefox-esr on PATH), VANTREL_FIREFOX_DISPLAY (an X
+// display to open Firefox's window on instead of running it headless: headless Firefox has no
+// WebGL, which a Qt that draws only through WebGL needs).
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { clientHeight, clientOrigin, clientWidth, controls, connections, defaultResultBoxWidth,
+    meanDifference, resultBoxes, twips, windowBounds } from './form.mjs';
+import { serve } from './serve.mjs';
+
+const dist = process.env.VANTREL_WEB_DIST;
+const answersProgram = process.env.VANTREL_ANSWERS;
+const browserPath = process.env.VANTREL_FIREFOX ||
+    execFileSync('sh', ['-c', 'command -v firefox-esr'], { encoding: 'utf8' }).trim();
+const display = process.env.VANTREL_FIREFOX_DISPLAY;
+
+// A step that never answers fails its test rather than stalling the run.
+const limit = { timeout: 120000 };
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+let server;
+let browser;
+let page;
+let onPage; // the window on the page
+let home;
+const pageErrors = [];
+const requests = [];
+
+before(async () => {
+    server = await serve(dist);
+    // A home of its own, removed afterwards: besides the profile (a fresh one, which puppeteer
+    // makes) Firefox keeps a cache under the home, which for root in CI is the machine's own.
+    home = mkdtempSync(path.join(os.tmpdir(), 'vantrel-firefox-home-'));
+    browser = await puppeteer.launch({
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath: browserPath,
+        headless: !display,
+        // Puppeteer waits 30 s for Firefox to answer; once in a few dozen starts on a busy
+        // machine that was not enough.
+        timeout: 90000,
+        defaultViewport: { width: 1000, height: 700 },
+        env: { ...process.env, HOME: home, XDG_CACHE_HOME: path.join(home, '.cache'),
+            MOZ_CRASHREPORTER_DISABLE: '1', ...(display ? { DISPLAY: display } : {}) },
+    });
+    page = await browser.newPage();
+    page.on('pageerror', (error) => pageErrors.push(String(error)));
+    page.on('request', (request) => requests.push(request.url()));
+});
+
+after(async () => {
+    await browser?.close();
+    server?.stop();
+    if (home) {
+        rmSync(home, { recursive: true, force: true });
+    }
+});
+
+// Waits for the page to leave its loading state and says what it shows then.
+async function loaded() {
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading', { timeout: 60000 });
+    return page.evaluate(() => ({ state: document.body.dataset.state,
+        problem: document.getElementById('problem').textContent }));
+}
+
+// Screenshots (base64 PNG) decoded in the page and handed to `measure` as ImageData.
+async function measured(pngs, measure) {
+    return page.evaluate(async (images, source) => {
+        const decoded = [];
+        for (const base64 of images) {
+            const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+            const bitmap = await createImageBitmap(blob);
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(bitmap, 0, 0);
+            decoded.push(context.getImageData(0, 0, bitmap.width, bitmap.height));
+        }
+        // eslint-disable-next-line no-new-func
+        return new Function('images', source)(decoded);
+    }, pngs, `const meanDifference = ${meanDifference}; const windowBounds = ${windowBounds};
+        return (${measure})(...images);`);
+}
+
+class Window {
+    static async find() {
+        const screen = await page.$('#screen');
+        const canvas = await screen.boundingBox();
+        const bounds = await measured([await screen.screenshot({ encoding: 'base64' })],
+            (image) => windowBounds(image));
+        return new Window({ left: bounds.left, top: bounds.top,
+            width: bounds.right - bounds.left + 1, height: bounds.bottom - bounds.top + 1, canvas });
+    }
+
+    constructor(frame) {
+        this.frame = frame;
+        this.origin = clientOrigin(frame);
+    }
+
+    async click(left, top, width = defaultResultBoxWidth, height = 270) {
+        await page.mouse.click(this.origin.x + twips(left + width / 2),
+            this.origin.y + twips(top + height / 2));
+    }
+
+    async control(key) {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(key);
+        await page.keyboard.up('Control');
+    }
+
+    // What Ctrl+C puts on the clipboard, looked for until it comes (half a second at most: a
+    // box that copies nothing leaves the mark put there before).
+    async copied() {
+        await page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'));
+        await this.control('KeyC');
+        return page.evaluate(async () => {
+            for (let i = 0; i < 20; ++i) {
+                const text = await navigator.clipboard.readText();
+                if (text !== '(nothing copied)') {
+                    return text;
+                }
+                await new Promise((resolve) => setTimeout(resolve, 25));
+            }
+            return '(nothing copied)';
+        });
+    }
+
+    async field(name) {
+        const [left, top, width] = resultBoxes[name];
+        await this.click(left, top, width);
+        await this.control('KeyA');
+        return this.copied();
+    }
+
+    async fields() {
+        const shown = {};
+        for (const name of Object.keys(resultBoxes)) {
+            shown[name] = await this.field(name);
+        }
+        return shown;
+    }
+
+    async run(diameter, connection) {
+        await this.enter(diameter, connection);
+        await this.display();
+    }
+
+    // The diameter typed over the old one, the connection chosen by the keyboard (up to the
+    // first, then down).
+    async enter(diameter, connection) {
+        await this.click(...controls.TD);
+        await this.control('KeyA');
+        await page.keyboard.type(diameter);
+        await this.click(...controls.Clj);
+        for (let i = 0; i < connections.length; ++i) {
+            await page.keyboard.press('ArrowUp');
+        }
+        for (let i = 0; i < connections.indexOf(connection); ++i) {
+            await page.keyboard.press('ArrowDown');
+        }
+    }
+
+    async display() {
+        await this.click(...controls.显示);
+        await pause(100);
+    }
+
+    // The client area as it looks now (base64 PNG).
+    async look() {
+        return page.screenshot({ encoding: 'base64', clip: { x: this.origin.x, y: this.origin.y,
+            width: clientWidth, height: clientHeight } });
+    }
+
+    // How far the client area looks from `earlier` once `done` holds of that difference, looked
+    // at again for up to 2 s (a slow machine draws late).
+    async differenceFrom(earlier, done) {
+        let difference;
+        for (let i = 0; i < 20; ++i) {
+            difference = await measured([earlier, await this.look()], (a, b) => meanDifference(a, b));
+            if (done(difference)) {
+                break;
+            }
+            await pause(100);
+        }
+        return difference;
+    }
+}
+
+// What the desktop program shows after each (diameter, connection) in turn, every result box
+// by name ('(nothing copied)' where it shows nothing).
+function desktopAnswers(...lookups) {
+    const output = execFileSync(answersProgram, lookups.flat(), { encoding: 'utf8' });
+    return output.trim().split('\n').map((line) => {
+        const answer = JSON.parse(line);
+        const shown = {};
+        for (const name of Object.keys(resultBoxes)) {
+            shown[name] = answer.shown[name] || '(nothing copied)';
+        }
+        return { message: answer.message, shown };
+    });
+}
+
+const [fifty, sixHundred] = desktopAnswers(['50', '一般键联接'], ['600', '一般键联接']);
+
+test('the page loads in Firefox and shows the window, centred', limit, async () => {
+    await page.goto(`${server.origin}/`);
+    const shown = await loaded();
+    assert.equal(shown.state, 'running', `the page shows "${shown.problem}" instead of the program` +
+        (display ? '' : ' in headless Firefox, which has no WebGL: a build whose Qt draws only' +
+            ' through WebGL is tested with VANTREL_FIREFOX_DISPLAY set'));
+    assert.equal(await page.title(), '平键与键槽尺寸查询 – Vantrel');
+    await pause(500);
+    onPage = await Window.find();
+    const { frame } = onPage;
+    const border = (frame.width - clientWidth) / 2;
+    assert.ok(border >= 0 && border <= 8, `frame ${frame.width} px wide for a ${clientWidth} px window`);
+    const centre = frame.left + frame.width / 2;
+    assert.ok(Math.abs(centre - frame.canvas.width / 2) <= 3, `centre x ${centre} of ${frame.canvas.width}`);
+    await page.screenshot({ path: path.join(dist, '..', 'web-firefox.png') });
+});
+
+test('50 with the normal connection gives the desktop program\'s answers', limit, async () => {
+    assert.ok(onPage, 'no window on the page');
+    assert.equal(fifty.message, '');
+    await onPage.run('50', '一般键联接');
+    assert.deepEqual(await onPage.fields(), fifty.shown);
+});
+
+test('600 shows the out-of-range message; Enter closes it and the results stay', limit, async () => {
+    assert.ok(onPage, 'no window on the page');
+    assert.notEqual(sixHundred.message, '');
+    await onPage.enter('600', '一般键联接');
+    const earlier = await onPage.look();
+    await onPage.display();
+    const shown = await onPage.differenceFrom(earlier, (difference) => difference > 0.01);
+    assert.ok(shown > 0.01, `no message over the window (${shown})`);
+    await page.screenshot({ path: path.join(dist, '..', 'web-firefox-message.png') });
+    await page.keyboard.press('Enter');
+    const gone = await onPage.differenceFrom(earlier, (difference) => difference < 0.005);
+    assert.ok(gone < 0.005, `the message stayed, or a field changed (${gone})`);
+    assert.deepEqual(await onPage.fields(), sixHundred.shown);
+});
+
+test('a second visit opens with the server gone, from the service worker\'s cache', limit, async () => {
+    await page.waitForFunction(() => Boolean(navigator.serviceWorker.controller), { timeout: 20000 });
+    server.stop();
+    await page.reload();
+    const shown = await loaded();
+    assert.equal(shown.state, 'running', `offline, the page shows "${shown.problem}"`);
+    await pause(500);
+    const offline = await Window.find();
+    await offline.run('50', '一般键联接');
+    assert.deepEqual(await offline.fields(), fifty.shown);
+});
+
+test('no page error, and nothing asked of another origin', () => {
+    assert.deepEqual(pageErrors, []);
+    assert.ok(requests.length > 0);
+    const foreign = requests.filter((url) => !url.startsWith(server.origin) && !url.startsWith('data:'));
+    assert.deepEqual(foreign, []);
+});

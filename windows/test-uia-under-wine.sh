@@ -31,8 +31,8 @@ fi
 bash tools/install-deps.sh uia
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -static \
     -o "$out/uia-client.exe" windows/uia-client.cpp -lole32 -loleaut32 -luuid -lgdi32
-wine --version
 source windows/wine-session.sh
+"$wine" --version
 new_prefix "$(pwd)/$out/wine-prefix"
 # A program that crashes ends; Wine's debugger would hold it open until the watchdog fires.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d"

@@ -251,7 +251,7 @@ void compare_with_form(const std::vector<Element>& tree, const std::vector<Expec
     for (const Expected& want : form) {
         const Element* got = find_id(tree, want.automation_id);
         if (!got) {
-            differs(want.automation_id + L": not in the tree (a " + want.type + L" \"" + want.name +
+            differs(want.automation_id + L": not in the tree (" + want.type + L" \"" + want.name +
                     L"\")");
             continue;
         }
@@ -259,7 +259,8 @@ void compare_with_form(const std::vector<Element>& tree, const std::vector<Expec
             differs(want.automation_id + L": name \"" + got->name + L"\", the form says \"" +
                     want.name + L"\"");
         if (got->type != want.type)
-            differs(want.automation_id + L": a " + got->type + L", the form has a " + want.type);
+            differs(want.automation_id + L": control type " + got->type + L", the form has " +
+                    want.type);
         const Element* parent = find_id(tree, got->parent_id);
         if (parent && got != &tree.front()) {
             int x = got->rect.left - parent->rect.left, y = got->rect.top - parent->rect.top;
@@ -287,8 +288,9 @@ void compare_with_form(const std::vector<Element>& tree, const std::vector<Expec
             if (value.vt != VT_BOOL)
                 differs(want.automation_id + L": tells no read-only state (no Value pattern)");
             else if ((value.boolVal != VARIANT_FALSE) != (want.read_only == L"1"))
-                differs(want.automation_id +
-                        (want.read_only == L"1" ? L": takes typing" : L": refuses typing"));
+                differs(want.automation_id + (want.read_only == L"1"
+                                                  ? L": takes typing, the form has it read-only"
+                                                  : L": read-only, the form has it take typing"));
             VariantClear(&value);
         }
     }
@@ -504,9 +506,12 @@ int wmain(int argc, wchar_t** argv) {
     start_watchdog(120000);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     Com<IUIAutomation> automation;
-    if (FAILED(CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IUIAutomation, reinterpret_cast<void**>(automation.out())))) {
-        say(L"no UI Automation (CoCreateInstance of CUIAutomation failed)");
+    HRESULT created =
+        CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER, IID_IUIAutomation,
+                         reinterpret_cast<void**>(automation.out()));
+    if (FAILED(created)) {
+        say(L"no UI Automation client here (CoCreateInstance of CUIAutomation: " + hex(created) +
+            L")");
         say(L"UI Automation: failed");
         return 1;
     }
@@ -628,7 +633,7 @@ int wmain(int argc, wchar_t** argv) {
         differs(L"the program ended with exit code " + std::to_wstring(exit_code) + L" on 退出");
 
     for (const std::wstring& what : lacking)
-        say(L"not tested, as this UI Automation lacks " + what);
+        say(L"this UI Automation lacks " + what);
     say(failures ? L"UI Automation: failed" : L"UI Automation: passed");
     fflush(stdout);
     // The elements and the threads that invoked go with the process.

@@ -369,9 +369,10 @@ INPUT key(WORD virtual_key, bool up, wchar_t unicode = 0) {
     return input;
 }
 
-// Moves the focus to ELEMENT: through SetFocus, else with Shift+Tab, as a keyboard user goes
-// round the window, until UI Automation says that ELEMENT has it.
-bool give_focus(IUIAutomationElement* element, const std::wstring& what) {
+// Moves the focus to ELEMENT: through SetFocus, else with Tab (or Shift+Tab, BACKWARDS), as a
+// keyboard user goes round the window, until UI Automation says that ELEMENT has it. Each key
+// gets time to move the focus before the next, so that a slow machine does not overshoot.
+bool give_focus(IUIAutomationElement* element, const std::wstring& what, bool backwards) {
     if (has_focus(element))
         return true;
     HRESULT result = element->SetFocus();
@@ -381,14 +382,20 @@ bool give_focus(IUIAutomationElement* element, const std::wstring& what) {
         differs(what + L": does not have the focus after SetFocus");
         return false;
     }
-    lacks(L"SetFocus (the focus moved with Shift+Tab instead)");
+    lacks(L"SetFocus (the focus moved with Tab instead)");
     for (int presses = 0; presses < 50; ++presses) {
-        send_keys(
-            {key(VK_SHIFT, false), key(VK_TAB, false), key(VK_TAB, true), key(VK_SHIFT, true)});
-        if (has_focus(element))
-            return true;
+        if (backwards)
+            send_keys(
+                {key(VK_SHIFT, false), key(VK_TAB, false), key(VK_TAB, true), key(VK_SHIFT, true)});
+        else
+            send_keys({key(VK_TAB, false), key(VK_TAB, true)});
+        for (int tries = 0; tries < 8; ++tries) {
+            if (has_focus(element))
+                return true;
+            Sleep(100);
+        }
     }
-    differs(what + L": Shift+Tab never brings the focus to it");
+    differs(what + L": Tab never brings the focus to it");
     return false;
 }
 
@@ -404,7 +411,7 @@ void set_text(IUIAutomationElement* element, const std::wstring& what, const std
         return;
     }
     lacks(L"the Value pattern (text typed instead)");
-    if (!give_focus(element, what))
+    if (!give_focus(element, what, false))
         return;
     send_keys({key(VK_CONTROL, false), key('A', false), key('A', true), key(VK_CONTROL, true)});
     for (wchar_t c : text)
@@ -412,8 +419,9 @@ void set_text(IUIAutomationElement* element, const std::wstring& what, const std
 }
 
 // Presses a button: its Invoke pattern, on a thread of its own (the program may answer only once
-// the message it opens has gone), else the focus and the space bar.
-void press(IUIAutomationElement* element, const std::wstring& what) {
+// the message it opens has gone), else the focus (from the one before it in the focus order with
+// Tab, from one after it with Shift+Tab) and the space bar.
+void press(IUIAutomationElement* element, const std::wstring& what, bool backwards = false) {
     if (auto* invoker = pattern<IUIAutomationInvokePattern>(element, UIA_InvokePatternId)) {
         std::thread([invoker] {
             CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -424,7 +432,7 @@ void press(IUIAutomationElement* element, const std::wstring& what) {
         return;
     }
     lacks(L"the Invoke pattern (buttons pressed with the space bar instead)");
-    if (give_focus(element, what))
+    if (give_focus(element, what, backwards))
         send_keys({key(VK_SPACE, false), key(VK_SPACE, true)});
 }
 
@@ -570,7 +578,7 @@ int wmain(int argc, wchar_t** argv) {
         differs(L"TD's value is \"" + value + L"\" after typing 600");
 
     step(L"pressing 显示");
-    press(display->element, L"显示");
+    press(display->element, L"显示", true); // TD is first in the focus order, 显示 near the end
     step(L"waiting for the message");
     HWND message_window = wait_for_window(program.dwProcessId, main_window, 20);
     if (!message_window) {

@@ -1,8 +1,11 @@
 // The window as a Windows screen reader (Narrator, NVDA) meets it, through UI Automation: starts
 // the program, walks the window's tree and compares every control with the form (its name,
-// AutomationId, control type, rectangle, and whether a text box is read-only), then types 600
-// into TD, invokes 显示 and expects the range message with its text and 确定; 确定 closes it and
-// 退出 ends the program with exit code 0.
+// AutomationId, control type, the frame it is in and its rectangle there, and whether a text box
+// is read-only), then types 600 into TD, presses 显示 and expects the range message with its text
+// and 确定 holding the focus; 确定 closes it and gives the focus back to 显示, and 退出 ends the
+// program with exit code 0. Buttons are pressed through the Invoke pattern and text set through
+// the Value pattern; where UI Automation lacks them (Wine 10 has no control patterns), by keyboard
+// instead, as a screen reader's user does, and the client says so.
 //
 // Usage: uia-client.exe PROGRAM.exe EXPECTED.tsv [SCREENSHOT.bmp]
 //   EXPECTED.tsv  one line per control, as windows/uia-expected.py reads them from the form
@@ -236,6 +239,8 @@ std::vector<Expected> read_expected(const wchar_t* path) {
                             std::stoi(fields[4]), std::stoi(fields[5]), std::stoi(fields[6])});
         start = end + 1;
     }
+    if (rows.empty())
+        differs(std::wstring(L"no controls in ") + path);
     return rows;
 }
 
@@ -261,25 +266,25 @@ void compare_with_form(const std::vector<Element>& tree, const std::vector<Expec
         if (got->type != want.type)
             differs(want.automation_id + L": control type " + got->type + L", the form has " +
                     want.type);
+        // Under the frame that holds it, as a screen reader groups it, at the form's place in it.
+        int width = got->rect.right - got->rect.left, height = got->rect.bottom - got->rect.top;
+        std::wstring size = std::to_wstring(width) + L"×" + std::to_wstring(height);
+        std::wstring want_size = std::to_wstring(want.width) + L"×" + std::to_wstring(want.height);
+        std::wstring form_parent = want.automation_id.substr(0, want.automation_id.rfind(L'.'));
         const Element* parent = find_id(tree, got->parent_id);
-        if (parent && got != &tree.front()) {
+        if (got == &tree.front()) {
+            if (size != want_size)
+                differs(want.automation_id + L": " + size + L", the form says " + want_size);
+        } else if (got->parent_id != form_parent) {
+            differs(want.automation_id + L": in the tree under [" + got->parent_id +
+                    L"], the form has it in " + form_parent);
+        } else if (parent) {
             int x = got->rect.left - parent->rect.left, y = got->rect.top - parent->rect.top;
-            int width = got->rect.right - got->rect.left, height = got->rect.bottom - got->rect.top;
-            if (x != want.x || y != want.y || width != want.width || height != want.height)
+            if (x != want.x || y != want.y || size != want_size)
                 differs(want.automation_id + L": at " + std::to_wstring(x) + L"," +
-                        std::to_wstring(y) + L" " + std::to_wstring(width) + L"×" +
-                        std::to_wstring(height) + L" in its parent, the form says " +
+                        std::to_wstring(y) + L" " + size + L" in its parent, the form says " +
                         std::to_wstring(want.x) + L"," + std::to_wstring(want.y) + L" " +
-                        std::to_wstring(want.width) + L"×" + std::to_wstring(want.height));
-        } else if (got->parent_id != L"" || got != &tree.front()) {
-            differs(want.automation_id + L": its parent " + got->parent_id +
-                    L" is not in the tree");
-        } else {
-            int width = got->rect.right - got->rect.left, height = got->rect.bottom - got->rect.top;
-            if (width != want.width || height != want.height)
-                differs(want.automation_id + L": " + std::to_wstring(width) + L"×" +
-                        std::to_wstring(height) + L", the form says " +
-                        std::to_wstring(want.width) + L"×" + std::to_wstring(want.height));
+                        want_size);
         }
         if (want.read_only != L"-") {
             VARIANT value;

@@ -2,10 +2,12 @@
 # Tests the Windows program as a screen reader (Narrator, NVDA) meets it, through UI Automation,
 # under Wine 10 on a virtual X screen with a window manager: windows/uia-client.cpp, cross-built
 # here, starts dist/windows/vantrel.exe, compares every control's name, AutomationId, type,
-# rectangle and read-only state with the form, then types 600, invokes 显示 and checks the
-# message with its text and 确定. It runs in a kept Debian 13 chroot (tools/debian-chroot.sh),
-# whose Wine has the UI Automation that Debian 12's lacks, and whose mingw-w64 has the client
-# API's headers; on Debian 13 itself it runs on the host.
+# frame, rectangle and read-only state with the form (windows/uia-expected.py reads it), then
+# types 600, presses 显示 and checks the message with its text and 确定 holding the focus, and
+# the focus back on 显示 after it; by keyboard where Wine's UI Automation lacks the Value and
+# Invoke patterns and SetFocus, as it says. It runs in a kept Debian 13 chroot
+# (tools/debian-chroot.sh), whose Wine has the UI Automation client that Debian 12's lacks, and
+# whose mingw-w64 has the client API's headers; on Debian 13 itself it runs on the host.
 # Run by tools/build-windows.sh test, after the build. The screen with the message shown is left
 # in build/windows/uia/message.png (.bmp where ImageMagick is missing).
 set -euo pipefail

@@ -9,7 +9,8 @@
 # Usage: tools/build-windows.sh [test]
 #   test  also runs the test suites under Wine (CTest, on a virtual X screen), then checks the
 #         installer and the portable zip end to end in a fresh Wine prefix
-#         (windows/test-under-wine.sh)
+#         (windows/test-under-wine.sh), and the window as a screen reader meets it, through UI
+#         Automation under Debian 13's Wine (windows/test-uia-under-wine.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -81,4 +82,5 @@ ls -l "$dist"
 
 if [ "${1:-}" = test ]; then
     bash windows/test-under-wine.sh
+    bash windows/test-uia-under-wine.sh
 fi

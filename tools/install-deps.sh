@@ -4,11 +4,13 @@
 # versions (clang and its runtimes), the release's default is taken, so the names hold on every
 # release.
 #
-# Usage: tools/install-deps.sh [program|test|chroot|windows|web|font]
+# Usage: tools/install-deps.sh [program|test|chroot|windows|uia|web|font]
 #   program (the default)  building and running the program
 #   test                   the above, and everything the test command uses
 #   chroot                 making a fresh Debian chroot for the release checks
 #   windows                cross-building the Windows program and testing it under Wine
+#   uia                    the screen-reader test of the Windows program: UI Automation under a
+#                          newer Wine (in the next release's chroot), on a virtual X screen
 #   web                    building the browser program, and testing it in Chromium and Firefox
 #   font                   remaking the embedded font
 set -euo pipefail
@@ -72,16 +74,20 @@ windows_packages=(
     # the installer is also seen in a Chinese locale, with a Chinese font as Windows has
     wine wine64 xvfb xauth x11-utils xdotool imagemagick openbox locales-all fonts-noto-cjk
 )
+# The UI Automation client, cross-built there (the client API's COM interfaces came into
+# mingw-w64's headers after Debian 12's), runs under Wine with a window manager and a Chinese font.
+uia_packages=(g++-mingw-w64-x86-64-posix wine xvfb xauth x11-utils openbox fonts-noto-cjk)
 
 case "${1:-program}" in
 program) packages=("${program_packages[@]}") ;;
 test) packages=("${test_packages[@]}") ;;
 chroot) packages=("${chroot_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
+uia) packages=("${uia_packages[@]}") ;;
 web) packages=("${web_packages[@]}") ;;
 font) packages=("${font_packages[@]}") ;;
 *)
-    echo "usage: $0 [program|test|chroot|windows|web|font]" >&2
+    echo "usage: $0 [program|test|chroot|windows|uia|web|font]" >&2
     exit 2
     ;;
 esac

@@ -4,12 +4,13 @@
 # versions (clang and its runtimes), the release's default is taken, so the names hold on every
 # release.
 #
-# Usage: tools/install-deps.sh [program|test|chroot|windows|web|font]
+# Usage: tools/install-deps.sh [program|test|chroot|windows|web|web-test|font]
 #   program (the default)  building and running the program
 #   test                   the above, and everything the test command uses
 #   chroot                 making a fresh Debian chroot for the release checks
 #   windows                cross-building the Windows program and testing it under Wine
-#   web                    building the browser program, and testing it in headless Chromium
+#   web                    building the browser program (in Debian 13: tools/build-web.sh)
+#   web-test               testing it in headless Chromium, on the host
 #   font                   remaking the embedded font
 set -euo pipefail
 
@@ -48,13 +49,14 @@ web_packages=(
     # the host's Qt: its tools and Chinese translation build the browser's one from Debian's
     # qtbase source, which dpkg-dev fetches and patch changes; perl runs its header sync
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev patch perl libfast-float-dev
-    # the compiler (emcc needs Node's acorn), the precompressed copies and the notices
+    # the compiler (emcc needs Node's acorn, its Node runs the lookup's tests), the precompressed
+    # copies and the notices
     emscripten node-acorn brotli python3
-    # the tests: the lookup's under Node, the page in Debian's Chromium through playwright-core
-    chromium
 )
+# the page in Debian's Chromium through playwright-core, against the desktop lookup's answers
+web_test_packages=(g++ chromium)
 # npm, where the machine's Node came without it (Node from elsewhere brings its own)
-command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # remaking the embedded font from Noto Sans Mono CJK SC (tools/make-font-subset.py)
 font_packages=(fonts-noto-cjk python3-fonttools qt6-l10n-tools qt6-translations-l10n)
 windows_packages=(
@@ -75,9 +77,10 @@ test) packages=("${test_packages[@]}") ;;
 chroot) packages=("${chroot_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
 web) packages=("${web_packages[@]}") ;;
+web-test) packages=("${web_test_packages[@]}") ;;
 font) packages=("${font_packages[@]}") ;;
 *)
-    echo "usage: $0 [program|test|chroot|windows|web|font]" >&2
+    echo "usage: $0 [program|test|chroot|windows|web|web-test|font]" >&2
     exit 2
     ;;
 esac

@@ -4,14 +4,15 @@
 # versions (clang and its runtimes), the release's default is taken, so the names hold on every
 # release.
 #
-# Usage: tools/install-deps.sh [program|test|chroot|windows|uia|web|font]
+# Usage: tools/install-deps.sh [program|test|chroot|windows|uia|web|web-test|font]
 #   program (the default)  building and running the program
 #   test                   the above, and everything the test command uses
 #   chroot                 making a fresh Debian chroot for the release checks
 #   windows                cross-building the Windows program and testing it under Wine
 #   uia                    the screen-reader test of the Windows program: UI Automation under a
 #                          newer Wine (in the next release's chroot), on a virtual X screen
-#   web                    building the browser program, and testing it in Chromium and Firefox
+#   web                    building the browser program (in Debian 13: tools/build-web.sh)
+#   web-test               testing it in Chromium and Firefox, on the host
 #   font                   remaking the embedded font
 set -euo pipefail
 
@@ -52,15 +53,16 @@ web_packages=(
     # the host's Qt: its tools and Chinese translation build the browser's one from Debian's
     # qtbase source, which dpkg-dev fetches and patch changes; perl runs its header sync
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev patch perl libfast-float-dev
-    # the compiler (emcc needs Node's acorn), the precompressed copies and the notices
+    # the compiler (emcc needs Node's acorn, its Node runs the lookup's tests), the precompressed
+    # copies and the notices
     emscripten node-acorn brotli python3
-    # the tests: the lookup's under Node, the page in Debian's Chromium through playwright-core
-    # and in Debian's Firefox ESR through puppeteer-core, headless or, where the build's Qt
-    # draws only through WebGL, in a window on a virtual X display (software WebGL)
-    chromium firefox-esr xvfb x11-utils
 )
+# the page in Debian's Chromium through playwright-core and in Debian's Firefox ESR through
+# puppeteer-core, against the desktop lookup's answers; Firefox headless or, where the build's Qt
+# draws only through WebGL, in a window on a virtual X display (software WebGL)
+web_test_packages=(g++ chromium firefox-esr xvfb x11-utils)
 # npm, where the machine's Node came without it (Node from elsewhere brings its own)
-command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # remaking the embedded font from Noto Sans Mono CJK SC (tools/make-font-subset.py)
 font_packages=(fonts-noto-cjk python3-fonttools qt6-l10n-tools qt6-translations-l10n)
 windows_packages=(
@@ -85,9 +87,10 @@ chroot) packages=("${chroot_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
 uia) packages=("${uia_packages[@]}") ;;
 web) packages=("${web_packages[@]}") ;;
+web-test) packages=("${web_test_packages[@]}") ;;
 font) packages=("${font_packages[@]}") ;;
 *)
-    echo "usage: $0 [program|test|chroot|windows|uia|web|font]" >&2
+    echo "usage: $0 [program|test|chroot|windows|uia|web|web-test|font]" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,8 @@ program_qt_features=(
     -no-icu
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-xml
     -no-feature-concurrent -no-feature-tabletevent
-    # Core: time zones, other processes and what they share, XML streams, file watching.
+    # Core: time zones, other processes and what they share, XML streams (which the browser's
+    # Qt 6.8 keeps: web/build-qt.sh), file watching.
     -no-feature-timezone -no-feature-sharedmemory
     -no-feature-systemsemaphore -no-feature-xmlstream -no-feature-filesystemwatcher
     # Gui: image formats beyond PNG, BMP and XPM (the styles' own pictures), documents, the

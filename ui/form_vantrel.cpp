@@ -95,14 +95,21 @@ void FormVantrel::showCentred() {
     // Not show(): a platform that maximises new windows (the browser's) keeps this one at its
     // fixed size too.
     showNormal();
+    // Activated as it shows, before its controls are (the browser's platform), the window gives
+    // the focus to the control after the diameter: the diameter takes it back.
+    ui->TD->setFocus(Qt::ActiveWindowFocusReason);
     // A window manager's frame may be known only once it has framed the window: centre the whole
     // window again then, title bar included; on X11 as the manager announces it.
     const auto again = [this](QMargins framed) { centreWithin(framed); };
     if (whenFramed(*windowHandle(), frame, again)) {
         return;
     }
-    if (knownFrame().isNull()) {
+    // A platform that frames the window as it shows it (the browser's) knows the frame now;
+    // another knows it at the first event that finds it.
+    if (const QMargins shown = knownFrame(); shown.isNull()) {
         installEventFilter(this);
+    } else if (shown != frame) {
+        centreWithin(shown);
     }
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Qt's base module for WebAssembly with Debian's emscripten, from Debian's own source
-# package of the host's Qt version, with only what the program uses. Cached outside the
-# checkout, keyed by Qt version, emscripten version and options. Prints on its last line the
-# prefix of the built Qt; web/emsdk-env.sh must be sourced first (tools/build-web.sh does).
+# package of the machine's Qt version (Debian 13's Qt 6.8: tools/build-web.sh runs this in a
+# Debian 13 chroot elsewhere), with only what the program uses. Cached outside the checkout,
+# keyed by Qt version, emscripten version, options and patches. Prints on its last line the
+# prefix of the built Qt; web/emsdk-env.sh must be sourced first (web/build-in-trixie.sh does).
 #
-# Usage: web/build-qt.sh      (run by tools/build-web.sh, which installs what it needs)
+# Usage: web/build-qt.sh      (run by web/build-in-trixie.sh, which installs what it needs)
 # VANTREL_CACHE chooses the cache folder (default: ~/.cache/vantrel).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,9 +25,12 @@ qt_options=(
     -no-dbus
     # The browser platform's drag and drop names MIME types; their database is not needed.
     -no-feature-mimetype-database
-    "${program_qt_features[@]}"
 )
-# The program's changes to Qt for WebAssembly of this version (web/qt-patches/6.4/ for 6.4.x).
+# Qt 6.8's MIME types for the browser's clipboard and drag and drop read their XML streams.
+for feature in "${program_qt_features[@]}"; do
+    [ "$feature" = -no-feature-xmlstream ] || qt_options+=("$feature")
+done
+# The program's changes to Qt for WebAssembly of this version (web/qt-patches/6.8/ for 6.8.x).
 patches=("$source_dir"/web/qt-patches/"${upstream%.*}"/*.patch)
 [ -e "${patches[0]}" ] || patches=()
 key=$(printf '%s\n' "$version" "$emscripten_version" "${qt_options[@]}" |

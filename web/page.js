@@ -1,6 +1,7 @@
 // The page that starts the program: checks what the browser must have, shows the download's
-// progress, starts Qt's loader on the canvas, says in Chinese what went wrong when something
-// did, and keeps the page working offline through its service worker (sw.js).
+// progress, starts the program through Qt's loader in the screen's container, says in Chinese
+// what went wrong when something did, and keeps the page working offline through its service
+// worker (sw.js).
 'use strict';
 (function () {
     const script = document.currentScript;
@@ -70,59 +71,61 @@
     }
 
     function reasonOf(error) {
-        if (/WebGL/.test(String(error))) {
-            return '这个浏览器没有可用的 WebGL（图形加速被关闭或不受支持），无法显示 Vantrel。' +
-                '请在浏览器设置中启用硬件加速，或换用其他浏览器。';
-        }
         return '无法载入 Vantrel 的程序文件（' + error + '）。请检查网络连接后刷新页面。';
+    }
+
+    function showEnded() {
+        problem.textContent = 'Vantrel 已退出。刷新页面可再次打开。';
+        show('ended');
     }
 
     function start() {
         // eslint-disable-next-line no-undef
-        const loader = QtLoader({
-            canvasElements: [screen],
-            showLoader() {
-                show('loading');
+        qtLoad({
+            // The program's files carry their content's hash in their names: the .wasm is
+            // found beside its .js under the same name.
+            locateFile(file) {
+                return file.endsWith('.wasm') ? program + '.wasm' : file;
             },
-            showCanvas() {
-                show('running');
-                // The program draws into the canvas only once it is shown: it takes the
-                // keyboard from the start, as the desktop window does.
-                screen.focus();
+            qt: {
+                // eslint-disable-next-line camelcase, no-undef
+                entryFunction: vantrel_entry,
+                containerElements: [screen],
+                onLoaded() {
+                    show('running');
+                },
+                onExit(exit) {
+                    // 退出 ends the program with code 0: the page says that it has ended
+                    // instead of keeping a window that no longer answers.
+                    if (exit.crashed) {
+                        showProblem(document.body.dataset.state === 'loading'
+                            ? reasonOf(exit.text) : 'Vantrel 意外停止（' + (exit.text || '') +
+                            '）。刷新页面可重新打开。');
+                    } else {
+                        showEnded();
+                    }
+                },
             },
-            showError(errorText) {
-                showProblem(reasonOf(errorText));
-            },
-            showExit() {
-                if (loader.crashed) {
-                    showProblem('Vantrel 意外停止（' + (loader.exitText || '') +
-                        '）。刷新页面可重新打开。');
-                } else {
-                    problem.textContent = 'Vantrel 已退出。刷新页面可再次打开。';
-                    show('ended');
-                }
-            },
+        }).catch(function (error) {
+            if (document.body.dataset.state === 'loading') {
+                showProblem(reasonOf(error && error.message ? error.message : error));
+            }
         });
-        // 退出 ends the program with code 0, which Qt's loader takes for a program that goes on
-        // running in the page; the page says that it has ended instead of keeping a window that
-        // no longer answers. (The loader keeps its module's settings in the global moduleConfig,
-        // and takes an exit handler found there.)
-        if (window.moduleConfig) {
-            window.moduleConfig.onExit = function () {
-                problem.textContent = 'Vantrel 已退出。刷新页面可再次打开。';
-                show('ended');
-            };
-        }
-        loader.loadEmscriptenModule(program);
     }
 
-    const qtLoader = document.createElement('script');
-    qtLoader.src = 'qtloader.js';
-    qtLoader.onload = start;
-    qtLoader.onerror = function () {
-        showProblem(reasonOf('qtloader.js'));
-    };
-    document.body.appendChild(qtLoader);
+    // The program's script (it defines vantrel_entry), then Qt's loader, which starts it.
+    function loadScript(source, then) {
+        const element = document.createElement('script');
+        element.src = source;
+        element.onload = then;
+        element.onerror = function () {
+            showProblem(reasonOf(source));
+        };
+        document.body.appendChild(element);
+    }
+    loadScript(program + '.js', function () {
+        loadScript('qtloader.js', start);
+    });
 
     // Offline after the first visit. A new version's worker takes over at once; this page
     // keeps the program it has, and the note says that a reload brings the new one.

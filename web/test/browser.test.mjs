@@ -10,9 +10,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { clientHeight, clientOrigin, clientWidth, controls, connections, defaultResultBoxWidth,
-    meanDifference, resultBoxes, twips, windowBounds } from './form.mjs';
+import { chromium, devices } from 'playwright-core';
+import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
+    meanDifference, resultBoxes, twips } from './form.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -39,7 +39,8 @@ before(async () => {
     origin = server.origin;
     browser = await chromium.launch({
         executablePath: browserPath,
-        // WebGL in software where there is no GPU, as on a headless machine; no calls home.
+        // WebGL in software where there is no GPU, as on a headless machine (Qt draws without
+        // it; the page's other checks run with it, as most browsers have it); no calls home.
         args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
@@ -77,38 +78,50 @@ async function measured(pngs, measure) {
         // eslint-disable-next-line no-new-func
         return new Function('images', `${source}`)(decoded);
     }, [pngs.map((png) => png.toString('base64')),
-        `const meanDifference = ${meanDifference}; const windowBounds = ${windowBounds};
+        `const meanDifference = ${meanDifference};
         return (${measure})(...images);`]);
     await helper.close();
     return result;
 }
 
-// The window on the page, frame included: every pixel that is not the screen's background
-// (the colour of the canvas's top-left corner), in CSS pixels.
-async function windowFrame(page, ratio) {
-    const canvas = await page.locator('#screen').boundingBox();
-    const box = await measured([await page.locator('#screen').screenshot()],
-        (image) => windowBounds(image));
-    return { left: box.left / ratio, top: box.top / ratio, width: (box.right - box.left + 1) / ratio,
-        height: (box.bottom - box.top + 1) / ratio, canvas };
+// The window on the page: its frame (Qt's page elements around the window) and its client area
+// (the canvas Qt draws the window into), in CSS pixels of the page, and the screen's box.
+async function windowFrame(page) {
+    const window = page.locator('.qt-window').first();
+    await window.waitFor();
+    const [frame, client, screen] = await Promise.all([window.boundingBox(),
+        window.locator('canvas.qt-window-content').boundingBox(),
+        page.locator('#screen').boundingBox()]);
+    return { ...frame, client, screen };
 }
 
 class Window {
     constructor(page, frame) {
         this.page = page;
-        this.origin = clientOrigin(frame);
+        this.origin = frame.client;
     }
 
-    async click(left, top, width = defaultResultBoxWidth, height = 270) {
-        await this.page.mouse.click(this.origin.x + twips(left + width / 2),
-            this.origin.y + twips(top + height / 2));
+    // A control's middle on the page, from its place in the form (in twips).
+    at(left, top, width = defaultResultBoxWidth, height = 270) {
+        return { x: this.origin.x + twips(left + width / 2), y: this.origin.y + twips(top + height / 2) };
     }
 
+    async click(...place) {
+        const { x, y } = this.at(...place);
+        await this.page.mouse.click(x, y);
+    }
+
+    async tap(...place) {
+        const { x, y } = this.at(...place);
+        await this.page.touchscreen.tap(x, y);
+    }
+
+    // What Ctrl+C copies; an empty field copies nothing (Qt hands the browser an empty text).
     async copied() {
         await this.page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'));
         await this.page.keyboard.press('Control+C');
         await this.page.waitForTimeout(50);
-        return this.page.evaluate(() => navigator.clipboard.readText());
+        return (await this.page.evaluate(() => navigator.clipboard.readText())) || '(nothing copied)';
     }
 
     async field(name) {
@@ -160,21 +173,35 @@ test('the page: Chinese, titled, and the window at its size, centred, with its t
     assert.equal(await page.title(), '平键与键槽尺寸查询 – Vantrel');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'zh-CN');
     await page.waitForTimeout(500);
-    const frame = await windowFrame(page, 1);
+    const frame = await windowFrame(page);
+    assert.deepEqual([frame.client.width, frame.client.height], [clientWidth, clientHeight]);
     const border = (frame.width - clientWidth) / 2;
     assert.ok(border >= 0 && border <= 8, `frame ${frame.width} px wide for a ${clientWidth} px window`);
     const titleBar = frame.height - clientHeight - 2 * border;
     assert.ok(titleBar >= 16 && titleBar <= 40, `title bar ${titleBar} px high`);
-    const centre = { x: frame.left + frame.width / 2, y: frame.top + frame.height / 2 };
-    assert.ok(Math.abs(centre.x - frame.canvas.width / 2) <= 3, `centre x ${centre.x} of ${frame.canvas.width}`);
-    assert.ok(Math.abs(centre.y - frame.canvas.height / 2) <= 3, `centre y ${centre.y} of ${frame.canvas.height}`);
+    const centre = { x: frame.x + frame.width / 2, y: frame.y + frame.height / 2 };
+    const screenCentre = { x: frame.screen.x + frame.screen.width / 2, y: frame.screen.y + frame.screen.height / 2 };
+    assert.ok(Math.abs(centre.x - screenCentre.x) <= 3, `centre x ${centre.x}, the screen's ${screenCentre.x}`);
+    assert.ok(Math.abs(centre.y - screenCentre.y) <= 3, `centre y ${centre.y}, the screen's ${screenCentre.y}`);
+    // Drawn there: the client area is not the screen's background.
+    const shot = await page.screenshot({ clip: frame.client });
+    const plain = await page.screenshot({ clip: { ...frame.screen, width: 4, height: 4 } });
+    const drawn = await measured([shot, plain], (image, background) => {
+        let differing = 0;
+        for (let i = 0; i < image.data.length; i += 4) {
+            differing += Math.abs(image.data[i] - background.data[0]) +
+                Math.abs(image.data[i + 1] - background.data[1]) > 24 ? 1 : 0;
+        }
+        return differing / (image.width * image.height);
+    });
+    assert.ok(drawn > 0.3, `the window's client area looks like the page (${drawn} differs)`);
     await context.close();
 });
 
 test('typing, Enter and Tab as on the desktop: Enter in the diameter runs nothing', async () => {
     const { context, page } = await openPage();
     await page.waitForTimeout(300);
-    const window = new Window(page, await windowFrame(page, 1));
+    const window = new Window(page, await windowFrame(page));
     // The diameter has the focus with its text selected: typing replaces it.
     await page.keyboard.type('30');
     await page.keyboard.press('Enter');
@@ -190,7 +217,7 @@ test('typing, Enter and Tab as on the desktop: Enter in the diameter runs nothin
 test('lookups across the bands and connections give the desktop program\'s answers', async () => {
     const { context, page } = await openPage();
     await page.waitForTimeout(300);
-    const window = new Window(page, await windowFrame(page, 1));
+    const window = new Window(page, await windowFrame(page));
     const answers = desktopAnswers();
     for (const [index, [diameter, connection]] of lookups.entries()) {
         const expected = answers[index];
@@ -218,13 +245,81 @@ test('lookups across the bands and connections give the desktop program\'s answe
     await context.close();
 });
 
+// The identities the input test runs under: a desktop browser, an Android phone and an iPhone
+// (their user agent, touch, viewport and pixel ratio; Chromium's engine under each).
+const identities = {
+    desktop: { viewport: { width: 1000, height: 700 } },
+    Android: devices['Pixel 7'],
+    iPhone: devices['iPhone 13'],
+};
+
+// What an input method does, through the browser's own input route (CDP): a composition shown
+// as it is typed, then the text committed.
+const imeCases = [
+    // [case, control, compositions shown on the way, committed text]
+    ['digits composed, then committed', 'TD', ['5', '50'], '50'],
+    ['full-width digits committed at once', 'TD', [], '５０'],
+    ['two digits committed at once', 'TD', [], '30'],
+    ['Chinese composed in pinyin, then committed', 'Clj', ['jiao', '较松'], '较松键联接'],
+];
+
+// The element that has the browser's focus, inside shadow roots too.
+function focusedElement(page) {
+    return page.evaluate(() => {
+        let element = document.activeElement;
+        while (element?.shadowRoot?.activeElement) {
+            element = element.shadowRoot.activeElement;
+        }
+        return { tag: element?.tagName, editable: Boolean(element?.isContentEditable) ||
+            ['INPUT', 'TEXTAREA'].includes(element?.tagName) };
+    });
+}
+
+for (const [identity, device] of Object.entries(identities)) {
+    test(`input methods and taps on ${identity === 'desktop' ? 'a desktop' : `an ${identity}`}: ` +
+        'committed text lands once, as committed; a tap on 显示 looks up', async () => {
+        const { defaultBrowserType, ...settings } = device; // eslint-disable-line no-unused-vars
+        const context = await browser.newContext(settings);
+        const { page } = await openPage({ context });
+        await page.waitForTimeout(300);
+        const window = new Window(page, await windowFrame(page));
+        const cdp = await context.newCDPSession(page);
+        const touch = Boolean(settings.hasTouch);
+        const press = (name) => (touch ? window.tap(...controls[name]) : window.click(...controls[name]));
+        for (const [name, control, compositions, committed] of imeCases) {
+            await press(control);
+            await page.waitForTimeout(100);
+            assert.deepEqual(await focusedElement(page), { tag: 'INPUT', editable: true },
+                `${name}: the browser's focus after a ${touch ? 'tap' : 'click'} on ${control}`);
+            await page.keyboard.press('Control+A');
+            for (const text of compositions) {
+                await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length,
+                    selectionEnd: text.length });
+            }
+            await cdp.send('Input.insertText', { text: committed });
+            await page.waitForTimeout(100);
+            await page.keyboard.press('Control+A');
+            assert.equal(await window.copied(), committed, `${name}: the text in ${control}`);
+        }
+        // The last commits left 30 in TD and the loose connection in Clj.
+        await press('显示');
+        await page.waitForTimeout(150);
+        const [expected] = execFileSync(answersProgram, ['30', '较松键联接'], { encoding: 'utf8' })
+            .trim().split('\n').map((line) => JSON.parse(line));
+        for (const name of ['TJ', 'T轴s', 'T毂x']) {
+            assert.equal(await window.field(name), expected.shown[name], `${name} after a tap on 显示`);
+        }
+        await context.close();
+    });
+}
+
 test('at a device pixel ratio of 2: the same size, the drawing at twice the resolution', async () => {
     const { context, page } = await openPage({ ratio: 2 });
     await page.waitForTimeout(500);
-    const frame = await windowFrame(page, 2);
-    assert.ok(Math.abs(frame.width - clientWidth) <= 16, `frame ${frame.width} CSS px wide`);
+    const frame = await windowFrame(page);
+    assert.deepEqual([frame.client.width, frame.client.height], [clientWidth, clientHeight]);
     // The drawing's inner area, 2 px in from the client area's corner, against the 2x rendition.
-    const client = clientOrigin(frame);
+    const client = frame.client;
     const shot = await page.screenshot({
         clip: { x: client.x + 2, y: client.y + 2, width: 213, height: 421 } });
     const rendition = readFileSync(new URL('../../resources/reference_drawing_2x.png', import.meta.url));
@@ -243,7 +338,7 @@ test('a second visit opens offline, from the service worker\'s cache', async () 
     await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout: 60000 });
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
     await page.waitForTimeout(300);
-    const window = new Window(page, await windowFrame(page, 1));
+    const window = new Window(page, await windowFrame(page));
     await window.run('50', '一般键联接');
     assert.equal(await window.field('TJ'), '14×9');
     await context.close();
@@ -265,10 +360,33 @@ test('without WebAssembly, or when a file does not load, the page says so in Chi
     await broken.close();
 });
 
+test('without WebGL (switched off by a policy, a GPU on the block list): the window draws and looks up', async () => {
+    const withoutWebGL = await chromium.launch({
+        executablePath: browserPath,
+        args: ['--disable-webgl', '--disable-3d-apis', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+    try {
+        const { context, page } = await openPage({
+            context: await withoutWebGL.newContext({ viewport: { width: 1000, height: 700 } }) });
+        assert.equal(await page.evaluate(() => ['webgl', 'webgl2'].some((kind) =>
+            document.createElement('canvas').getContext(kind))), false, 'WebGL is still there');
+        assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+        await page.waitForTimeout(300);
+        const window = new Window(page, await windowFrame(page));
+        await window.run('50', '一般键联接');
+        assert.equal(await window.field('TJ'), '14×9');
+        assert.equal(await window.field('T毂s'), '+0.0215');
+        await context.close();
+    } finally {
+        await withoutWebGL.close();
+    }
+});
+
 test('退出 ends the program, and the page says so', async () => {
     const { context, page } = await openPage();
     await page.waitForTimeout(300);
-    const window = new Window(page, await windowFrame(page, 1));
+    const window = new Window(page, await windowFrame(page));
     await window.click(...controls.退出);
     await page.waitForFunction(() => document.body.dataset.state !== 'running', null, { timeout: 10000 });
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -206,6 +207,32 @@ private slots:
         QFETCH(bool, xwayland);
         QFETCH(int, scale);
         QFETCH(bool, placedOnce);
+        opensCentredUnder(manager, xwayland, scale, placedOnce);
+    }
+
+    // With every core busy (other builds running), a manager answers late: the window must
+    // still open in its place at once, not be mapped before the answer and jump once framed.
+    // Alone among the tests (CTest runs it so), as its load would slow the others.
+    void opensInPlaceOnABusyMachine_data() {
+        QTest::addColumn<QStringList>("manager");
+        QTest::newRow("openbox, every core busy") << QStringList{"openbox"};
+        QTest::newRow("xfwm4, every core busy") << QStringList{"xfwm4", "--compositor=off"};
+        QTest::newRow("metacity, every core busy") << QStringList{"metacity"};
+    }
+    void opensInPlaceOnABusyMachine() {
+        QFETCH(QStringList, manager);
+        // Twice as many busy workers as cores, for the test's duration.
+        Child loader;
+        loader.process.start(QStringLiteral("stress-ng"),
+                             {QStringLiteral("--cpu"),
+                              QString::number(2 * QThread::idealThreadCount()),
+                              QStringLiteral("--quiet")});
+        QVERIFY2(loader.process.waitForStarted(10000), "stress-ng is not installed");
+        opensCentredUnder(manager, false, 1, true);
+    }
+
+private:
+    void opensCentredUnder(QStringList manager, bool xwayland, int scale, bool placedOnce) {
         const QString managerPath = QStandardPaths::findExecutable(manager.first());
         QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
 

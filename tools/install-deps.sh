@@ -37,6 +37,8 @@ test_packages=(
     # the window managers of Debian's desktops, to open the program under, with a session bus;
     # GNOME's X11 server under Wayland
     openbox xfwm4 metacity kwin-x11 kwin-style-breeze mutter dbus-daemon xwayland
+    # every core kept busy while the window opens under them
+    stress-ng
     # sanitizer and fuzzing builds, and the core built against LLVM's standard library
     clang libclang-rt-dev libc++-dev libc++abi-dev
     # the Debian package and its metadata

@@ -7,6 +7,7 @@
 #include "own_title_bar.h"
 #include "program_end.h"
 #include "reference_drawing.h"
+#include "title_room.h"
 #include "ui_FormVantrel.h"
 #include "x11_frame.h"
 
@@ -157,6 +158,7 @@ void FormVantrel::showMessage(std::string_view message) {
     // so, it has a title and a close button only.
     box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    leaveRoomForTitle(*box, knownFrame().top());
     runMessage(std::move(box));
 }
 

@@ -292,14 +292,7 @@ private slots:
     }
     void opensInPlaceOnABusyMachine() {
         QFETCH(QStringList, manager);
-        // Twice as many busy workers as cores, for the test's duration.
-        Child loader;
-        loader.process.start(QStringLiteral("stress-ng"),
-                             {QStringLiteral("--cpu"),
-                              QString::number(2 * QThread::idealThreadCount()),
-                              QStringLiteral("--quiet")});
-        QVERIFY2(loader.process.waitForStarted(10000), "stress-ng is not installed");
-        opensCentredUnder(manager, false, 1, true);
+        opensCentredUnder(manager, false, 1, true, {}, {}, Load::everyCoreBusy);
     }
 
     // The message under openbox, which draws minimise, maximise and close on it too and cuts its
@@ -417,12 +410,16 @@ private slots:
     }
 
 private:
+    enum class Load { none, everyCoreBusy };
+
     // Opens the program under the manager, checks that it opens centred with its frame, then
-    // runs `then` on the settled window.
+    // runs `then` on the settled window. Every core busy means twice as many busy workers as
+    // cores from the program's start on, once the screen and the manager run.
     void opensCentredUnder(QStringList manager, bool xwayland, int scale, bool placedOnce,
                            const QStringList& managerEnvironment = {},
                            const std::function<void(const Screen&, xcb_window_t, QRect, QMargins,
-                                                    const QProcessEnvironment&)>& then = {}) {
+                                                    const QProcessEnvironment&)>& then = {},
+                           Load load = Load::none) {
         const QString managerPath = QStandardPaths::findExecutable(manager.first());
         QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
 
@@ -452,6 +449,10 @@ private:
                     10000) &&
                 xvfb.process.state() == QProcess::Running) {
                 display = QStringLiteral(":%1").arg(number);
+            } else if (xvfb.process.state() != QProcess::NotRunning) {
+                // Too slow to come up: ended, so that the next number starts a server of its own.
+                xvfb.process.kill();
+                xvfb.process.waitForFinished(3000);
             }
         }
         QVERIFY2(!display.isEmpty() || xwayland, "no virtual screen started");
@@ -547,6 +548,15 @@ private:
         QVERIFY2(
             QTest::qWaitFor([&] { return screen.managerRuns(); }, 30000),
             qPrintable(manager.first() + " did not start: " + QString::fromLocal8Bit(saying())));
+
+        Child loader;
+        if (load == Load::everyCoreBusy) {
+            loader.process.start(QStringLiteral("stress-ng"),
+                                 {QStringLiteral("--cpu"),
+                                  QString::number(2 * QThread::idealThreadCount()),
+                                  QStringLiteral("--quiet")});
+            QVERIFY2(loader.process.waitForStarted(10000), "stress-ng is not installed");
+        }
 
         // As the desktop's menu starts it: no arguments, the platform it chooses itself.
         Child program;

@@ -170,8 +170,13 @@ std::optional<QMargins> frameBeforeMapping(QWindow& window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-    // Managers answer within a round trip or two; one that does not is not waited for long.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    // The window is mapped only once the answer is in, so that it opens in its place at once.
+    // On a quiet machine managers answer within milliseconds (openbox, xfwm4) or a few dozen
+    // (metacity, mutter); with every core busy metacity took 160 ms and openbox, among parallel
+    // builds, more than 100: a window mapped before the answer opens without its frame in mind
+    // and jumps once framed. Every manager that offers the request answers it; one that did not
+    // would hold the window back by this bound, once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
     do {
         if (const std::optional<QMargins> frame = announcedFrame(connection, window, extents)) {
             return frame;

@@ -233,7 +233,15 @@ private slots:
             QTRY_VERIFY(form->windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
             QVERIFY(form->isVisible()); // minimised, not closed
         } else {
-            QTRY_VERIFY(!form->isVisible());
+            // It ends the program, as the desktop's close does: the event loop that main() runs
+            // returns 0 once the window has closed. A bar that only hid the window would leave
+            // the program running, with no window, until the bound below.
+            QTimer stillRunning;
+            stillRunning.setSingleShot(true);
+            connect(&stillRunning, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+            stillRunning.start(5000);
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QVERIFY(!form->isVisible());
         }
     }
 

@@ -2,7 +2,8 @@
 // Xfce's xfwm4, metacity, KDE's kwin_x11 and GNOME's mutter in its X11 mode, each on a virtual
 // X screen of the test's own, and on the X11 server of GNOME on Wayland (mutter's XWayland,
 // mutter headless). Each has a session bus of its own; the whole window, the frame the manager
-// announces included, must open centred on the screen.
+// announces included, must open centred on the screen, at once also on a busy machine, and be
+// offered no maximise; under openbox the message too, its title shown whole.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,12 +12,14 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,14 +99,19 @@ public:
         return bool(alive);
     }
 
-    // The program's window among those the manager manages.
-    std::optional<xcb_window_t> programWindow() const {
+    // The program's windows among those the manager manages, the first opened first.
+    QList<xcb_window_t> programWindows() const {
+        QList<xcb_window_t> windows;
         for (quint32 window : cardinals(root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
             if (text(window, XCB_ATOM_WM_CLASS).startsWith("vantrel\0")) {
-                return window;
+                windows.append(window);
             }
         }
-        return std::nullopt;
+        return windows;
+    }
+    std::optional<xcb_window_t> programWindow() const {
+        const QList<xcb_window_t> windows = programWindows();
+        return windows.isEmpty() ? std::nullopt : std::optional(windows.first());
     }
 
     // The window's client area on the screen, and the frame the manager announces around it.
@@ -118,6 +126,70 @@ public:
         }
         return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     }
+    // The size the program asks the manager to keep to: its minimum and maximum, where equal.
+    std::optional<QSize> fixedSize(xcb_window_t window) const {
+        // WM_SIZE_HINTS: flags, four obsolete fields, then minimum and maximum width and height.
+        const QList<quint32> hints = cardinals(window, "WM_NORMAL_HINTS", atom("WM_SIZE_HINTS"));
+        constexpr quint32 minimum = 16, maximum = 32;
+        if (hints.size() < 9 || !(hints[0] & minimum) || !(hints[0] & maximum) ||
+            hints[5] != hints[7] || hints[6] != hints[8]) {
+            return std::nullopt;
+        }
+        return QSize(int(hints[5]), int(hints[6]));
+    }
+
+    // What the manager lets the user do with the window; empty where it does not say.
+    QList<QByteArray> allowedActions(xcb_window_t window) const {
+        QList<QByteArray> names;
+        for (quint32 action : cardinals(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM)) {
+            const ReplyPointer<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(
+                connection, xcb_get_atom_name(connection, action), nullptr));
+            if (name) {
+                names.append(QByteArray(xcb_get_atom_name_name(name.get()),
+                                        xcb_get_atom_name_name_length(name.get())));
+            }
+        }
+        return names;
+    }
+
+    // Asks the manager to maximise the window, as its maximise button would.
+    void askToMaximise(xcb_window_t window) const {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = 1; // add
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[3] = 1; // from an application
+        xcb_send_event(connection, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    }
+
+    // The near-white pixels in a part of the screen: the title's letters and the buttons'
+    // signs on a bar that draws them white.
+    int whitePixels(const QRect& part) const {
+        const ReplyPointer<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(part.x()),
+                          int16_t(part.y()), uint16_t(part.width()), uint16_t(part.height()), ~0u),
+            nullptr));
+        if (!image || image->depth != 24) {
+            return -1;
+        }
+        // Four bytes a pixel on a 24-bit screen: blue, green, red, unused.
+        const uint8_t* data = xcb_get_image_data(image.get());
+        const int length = xcb_get_image_data_length(image.get());
+        int white = 0;
+        for (int i = 0; i + 3 < length; i += 4) {
+            white += data[i] >= 0xf0 && data[i + 1] >= 0xf0 && data[i + 2] >= 0xf0;
+        }
+        return white;
+    }
+
     std::optional<QMargins> frame(xcb_window_t window) const {
         const QList<quint32> sides = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
         if (sides.size() != 4) {
@@ -206,6 +278,148 @@ private slots:
         QFETCH(bool, xwayland);
         QFETCH(int, scale);
         QFETCH(bool, placedOnce);
+        opensCentredUnder(manager, xwayland, scale, placedOnce);
+    }
+
+    // With every core busy (other builds running), a manager answers late: the window must
+    // still open in its place at once, not be mapped before the answer and jump once framed.
+    // Alone among the tests (CTest runs it so), as its load would slow the others.
+    void opensInPlaceOnABusyMachine_data() {
+        QTest::addColumn<QStringList>("manager");
+        QTest::newRow("openbox, every core busy") << QStringList{"openbox"};
+        QTest::newRow("xfwm4, every core busy") << QStringList{"xfwm4", "--compositor=off"};
+        QTest::newRow("metacity, every core busy") << QStringList{"metacity"};
+    }
+    void opensInPlaceOnABusyMachine() {
+        QFETCH(QStringList, manager);
+        opensCentredUnder(manager, false, 1, true, {}, {}, Load::everyCoreBusy);
+    }
+
+    // The message under openbox, which draws minimise, maximise and close on it too and cuts its
+    // title short to the room left: the title whole, as on the main window's bar, at openbox's
+    // own title font and at a larger one a user may choose.
+    void messageShowsItsTitleWhole_data() {
+        QTest::addColumn<int>("titlePoints"); // openbox's title font; 0, its default
+        QTest::newRow("openbox, its default title font") << 0;
+        QTest::newRow("openbox, a 12 pt title font") << 12;
+    }
+    void messageShowsItsTitleWhole() {
+        QFETCH(int, titlePoints);
+        QTemporaryDir config;
+        QStringList managerEnvironment;
+        if (titlePoints != 0) {
+            QFile given(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+            QVERIFY(given.open(QIODevice::ReadOnly));
+            QString settings = QString::fromUtf8(given.readAll());
+            const QRegularExpression activeTitle(
+                QStringLiteral("(<font place=\"ActiveWindow\">.*?<size>)\\d+(</size>)"),
+                QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch size = activeTitle.match(settings);
+            QVERIFY(size.hasMatch());
+            const qsizetype from = size.capturedEnd(1);
+            settings.replace(from, size.capturedStart(2) - from, QString::number(titlePoints));
+            QVERIFY(QDir(config.path()).mkpath(QStringLiteral("openbox")));
+            QFile own(config.filePath(QStringLiteral("openbox/rc.xml")));
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write(settings.toUtf8());
+            own.close();
+            managerEnvironment << QStringLiteral("XDG_CONFIG_HOME=") + config.path();
+        }
+        const auto withMessage = [](const Screen& screen, xcb_window_t window, QRect area,
+                                    QMargins frame, const QProcessEnvironment& environment) {
+            const auto barOf = [](QRect client, QMargins around) {
+                return QRect(client.left() - around.left(), client.top() - around.top(),
+                             client.width() + around.left() + around.right(), around.top());
+            };
+            // The main window's bar while it is the active one, as the message's will be.
+            const int whiteOnMainBar = screen.whitePixels(barOf(area, frame));
+            QVERIFY(whiteOnMainBar > 0);
+
+            // 600 and 显示, typed and clicked as a user does (XTest).
+            const QString id = QString::number(window);
+            for (const QStringList& step : {
+                     QStringList{"mousemove", "--window",  id, "320", "16"},
+                     QStringList{"click",      "--repeat",             "3", "1"},
+                     QStringList{"key",     "ctrl+a"},
+                     QStringList{"type",        "600"                  },
+                     QStringList{"mousemove","--window",          id, "292", "420"},
+                     QStringList{"click","1"}
+            }) {
+                QProcess input;
+                input.setProcessEnvironment(environment);
+                input.start(QStringLiteral("xdotool"), step);
+                QVERIFY2(input.waitForFinished(10000) && input.exitCode() == 0,
+                         qPrintable(step.join(' ') + ": " + input.readAllStandardError()));
+                QTest::qWait(100);
+            }
+
+            // The message, once framed and still for half a second.
+            std::optional<xcb_window_t> message;
+            std::optional<QRect> messageArea;
+            std::optional<QMargins> messageFrame;
+            QElapsedTimer still;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             const QList<xcb_window_t> windows = screen.programWindows();
+                             if (!message && windows.size() == 2) {
+                                 message = windows.last();
+                             }
+                             if (!message) {
+                                 return false;
+                             }
+                             const auto nowArea = screen.clientArea(*message);
+                             const auto nowFrame = screen.frame(*message);
+                             if (nowArea != messageArea || nowFrame != messageFrame ||
+                                 !still.isValid()) {
+                                 messageArea = nowArea;
+                                 messageFrame = nowFrame;
+                                 still.start();
+                             }
+                             return messageArea && messageFrame && !messageFrame->isNull() &&
+                                    still.elapsed() >= 500;
+                         },
+                         10000),
+                     "no message came for 600, or it never settled");
+
+            // Fixed in size and offering no maximise, as the main window.
+            QCOMPARE(screen.fixedSize(*message), messageArea->size());
+            const QList<QByteArray> actions = screen.allowedActions(*message);
+            QVERIFY(!actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+            QVERIFY(!actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT"));
+
+            // The same title and buttons as on the main window's bar, drawn alike: the same
+            // white letters and signs, none cut away.
+            const int whiteOnMessageBar = screen.whitePixels(barOf(*messageArea, *messageFrame));
+            QVERIFY2(whiteOnMessageBar == whiteOnMainBar,
+                     qPrintable(QStringLiteral("%1 white pixels on the message's bar (%2 px wide), "
+                                               "%3 on the main window's")
+                                    .arg(whiteOnMessageBar)
+                                    .arg(messageArea->width())
+                                    .arg(whiteOnMainBar)));
+
+            // Its maximise button, or a request of the program's, maximises neither window.
+            for (const xcb_window_t asked : {window, *message}) {
+                const std::optional<QRect> before = screen.clientArea(asked);
+                screen.askToMaximise(asked);
+                QTest::qWait(300);
+                QCOMPARE(screen.clientArea(asked), before);
+            }
+        };
+        opensCentredUnder({QStringLiteral("openbox")}, false, 1, true, managerEnvironment,
+                          withMessage);
+    }
+
+private:
+    enum class Load { none, everyCoreBusy };
+
+    // Opens the program under the manager, checks that it opens centred with its frame, then
+    // runs `then` on the settled window. Every core busy means twice as many busy workers as
+    // cores from the program's start on, once the screen and the manager run.
+    void opensCentredUnder(QStringList manager, bool xwayland, int scale, bool placedOnce,
+                           const QStringList& managerEnvironment = {},
+                           const std::function<void(const Screen&, xcb_window_t, QRect, QMargins,
+                                                    const QProcessEnvironment&)>& then = {},
+                           Load load = Load::none) {
         const QString managerPath = QStandardPaths::findExecutable(manager.first());
         QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
 
@@ -235,6 +449,10 @@ private slots:
                     10000) &&
                 xvfb.process.state() == QProcess::Running) {
                 display = QStringLiteral(":%1").arg(number);
+            } else if (xvfb.process.state() != QProcess::NotRunning) {
+                // Too slow to come up: ended, so that the next number starts a server of its own.
+                xvfb.process.kill();
+                xvfb.process.waitForFinished(3000);
             }
         }
         QVERIFY2(!display.isEmpty() || xwayland, "no virtual screen started");
@@ -271,7 +489,11 @@ private slots:
         manager.replaceInStrings(announcer, announcerScript);
 
         Child windowManager;
-        windowManager.process.setProcessEnvironment(environment);
+        QProcessEnvironment ownEnvironment = environment;
+        for (const QString& setting : managerEnvironment) {
+            ownEnvironment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        }
+        windowManager.process.setProcessEnvironment(ownEnvironment);
         windowManager.process.setProcessChannelMode(QProcess::MergedChannels);
         // kwin_wayland through its launcher, which starts it where its file capability would not.
         windowManager.process.start(manager.first() == QStringLiteral("kwin_wayland")
@@ -326,6 +548,15 @@ private slots:
         QVERIFY2(
             QTest::qWaitFor([&] { return screen.managerRuns(); }, 30000),
             qPrintable(manager.first() + " did not start: " + QString::fromLocal8Bit(saying())));
+
+        Child loader;
+        if (load == Load::everyCoreBusy) {
+            loader.process.start(QStringLiteral("stress-ng"),
+                                 {QStringLiteral("--cpu"),
+                                  QString::number(2 * QThread::idealThreadCount()),
+                                  QStringLiteral("--quiet")});
+            QVERIFY2(loader.process.waitForStarted(10000), "stress-ng is not installed");
+        }
 
         // As the desktop's menu starts it: no arguments, the platform it chooses itself.
         Child program;
@@ -387,6 +618,18 @@ private slots:
                                 .arg(frame->bottom())
                                 .arg(offset.x())
                                 .arg(offset.y())));
+
+        // Fixed in size, the manager offers no maximise (where it says what it offers).
+        QCOMPARE(screen.fixedSize(*window), area->size());
+        const QList<QByteArray> actions = screen.allowedActions(*window);
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ") &&
+                     !actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT") &&
+                     !actions.contains("_NET_WM_ACTION_RESIZE"),
+                 actions.join(' ').constData());
+
+        if (then) {
+            then(screen, *window, *area, *frame, programEnvironment);
+        }
     }
 };
 

@@ -11,15 +11,18 @@ build_qt_prefix() {
     rm -rf "$build" "$prefix"
     mkdir -p "$build"
     echo "configuring $what in $build" >&2
+    # The host Qt's CMake folder, among its package's files (read whole, then searched).
+    local host_files
+    host_files=$(dpkg -L qt6-base-dev)
     (cd "$build" && "$source/configure" -prefix "$prefix" "$@" \
-        -DQT_HOST_PATH_CMAKE_DIR="$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6$')")" \
+        -DQT_HOST_PATH_CMAKE_DIR="$(dirname "$(grep -m1 '/cmake/Qt6$' <<<"$host_files")")" \
         >configure.log 2>&1) || {
         tail -n 40 "$build/configure.log" >&2
         exit 1
     }
     echo "building $what (about $minutes CPU-minutes)" >&2
     cmake --build "$build" --parallel >"$build/build.log" 2>&1 || {
-        grep -E 'error|Error' "$build/build.log" | head -n 40 >&2
+        grep -m 40 -E 'error|Error' "$build/build.log" >&2
         exit 1
     }
     cmake --install "$build" >"$build/install.log" 2>&1

@@ -42,6 +42,8 @@ test_packages=(
     openbox xfwm4 metacity kwin-x11 kwin-style-breeze mutter dbus-daemon xwayland
     # the message's focus as a screen reader meets it: the accessibility bus, a listener on it
     at-spi2-core python3-pyatspi
+    # every core kept busy while the window opens under them
+    stress-ng
     # sanitizer and fuzzing builds, and the core built against LLVM's standard library
     clang libclang-rt-dev libc++-dev libc++abi-dev
     # the Debian package and its metadata

@@ -9,5 +9,6 @@ qt=${1:?usage: tools/stage-fast-float.sh QT_PREFIX}
 if [ ! -f "$qt/lib/cmake/FastFloat/FastFloatConfig.cmake" ]; then
     mkdir -p "$qt/include" "$qt/lib/cmake"
     cp -r /usr/include/fast_float "$qt/include/"
-    cp -r "$(dirname "$(dpkg -L libfast-float-dev | grep -m1 'FastFloatConfig.cmake$')")" "$qt/lib/cmake/"
+    files=$(dpkg -L libfast-float-dev)
+    cp -r "$(dirname "$(grep -m1 'FastFloatConfig.cmake$' <<<"$files")")" "$qt/lib/cmake/"
 fi

@@ -64,10 +64,13 @@ if grep -qE '^ *[EW]:' <<<"$appstream_report"; then
     echo "the AppStream metadata has errors or warnings" >&2
     exit 1
 fi
-# It answers on the terminal without opening a window (no display is given).
+# It answers on the terminal without opening a window (no display is given). Each answer is read
+# whole before it is searched, and every step must hold (-e does not act inside this subshell).
 (unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-    build/ci/package-root/usr/bin/vantrel --version | grep -qx "vantrel $(bash tools/project-version.sh)"
-    build/ci/package-root/usr/bin/vantrel --help | grep -q -- '--version') || {
+    version=$(build/ci/package-root/usr/bin/vantrel --version) &&
+    help=$(build/ci/package-root/usr/bin/vantrel --help) &&
+    grep -qx "vantrel $(bash tools/project-version.sh)" <<<"$version" &&
+    grep -q -- '--version' <<<"$help") || {
     echo "vantrel --version or --help did not answer on the terminal" >&2
     exit 1
 }

@@ -37,8 +37,9 @@ start_program() {
     DISPLAY=$display QT_QPA_PLATFORM=xcb "$1" &
     program_pid=$!
     # timeout exits 124 when nothing appears; keep going so the reason is printed.
-    window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' |
-        head -n 1) || true
+    window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$') ||
+        true
+    window=${window%%$'\n'*} # the first, if several
     if [ -z "$window" ]; then
         if kill -0 "$program_pid" 2>/dev/null; then
             echo "no window titled Vantrel appeared within 20 s" >&2

@@ -7,6 +7,7 @@
 #include "platform.h"
 #include "program_end.h"
 #include "reference_drawing.h"
+#include "title_room.h"
 #include "ui_FormVantrel.h"
 
 #include <QComboBox>
@@ -163,6 +164,7 @@ void FormVantrel::showMessage(std::string_view message) {
     // so, it has a title and a close button only.
     box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    leaveRoomForTitle(*box, knownFrame().top());
     runMessage(std::move(box));
 }
 

@@ -66,7 +66,8 @@ install_silently() {
 first_window() {
     local found
     for _ in $(seq 120); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || true
+        found=${found%%$'\n'*}
         if [ -n "$found" ]; then
             echo "$found"
             return
@@ -105,14 +106,18 @@ check_display_and_message() {
     xdotool key ctrl+a type 600
     xdotool mousemove --window "$window" 292 420 click 1
     sleep 2
-    message=$(xdotool search --onlyvisible --name '^Vantrel$' | grep -vx "$window" | head -n 1) ||
-        fail "600 brought no message box"
+    local titled
+    titled=$(xdotool search --onlyvisible --name '^Vantrel$') || true
+    message=$(grep -vx "$window" <<<"$titled") || true
+    message=${message%%$'\n'*}
+    [ -n "$message" ] || fail "600 brought no message box"
     import -window "$message" "$source_dir/build/windows/installed-message.png"
     # Its one button, 确定, at the lower right.
     eval "$(xdotool getwindowgeometry --shell --prefix MESSAGE_ "$message")"
     xdotool mousemove --window "$message" $((MESSAGE_WIDTH - 48)) $((MESSAGE_HEIGHT - 22)) click 1
     sleep 1
-    if xdotool search --onlyvisible --name '^Vantrel$' | grep -qx "$message"; then
+    titled=$(xdotool search --onlyvisible --name '^Vantrel$') || true
+    if grep -qx "$message" <<<"$titled"; then
         fail "the message box did not close on 确定"
     fi
 }
@@ -220,7 +225,7 @@ other_unix=$WINEPREFIX/drive_c/其他程序/Vantrel
 [ -f "$other_unix/vantrel.exe" ] || fail "the install into $other put down no program"
 [ ! -e "$programs" ] || fail "the install into $other left the first copy: $(ls -A "$programs")"
 [ "$(entries_in_settings)" = 1 ] || fail "not one entry in Settings > Apps after an install elsewhere"
-uninstall_entry | grep -qF "其他程序" || fail "the entry in Settings > Apps does not name $other"
+grep -qF "其他程序" <<<"$(uninstall_entry)" || fail "the entry in Settings > Apps does not name $other"
 programs=$other_unix
 
 echo "the silent uninstall"

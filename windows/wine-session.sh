@@ -4,7 +4,14 @@ source tools/xvfb-session.sh
 
 # The same runner as the tests' (it finds the 64-bit Wine).
 wine=$(pwd)/windows/wine-run.sh
-wineserver=$(command -v /usr/lib/wine/wineserver64 wineserver | head -n 1)
+# The first of the two that exists. (No `command -v ... | head`: head may leave before the second
+# name is written, and the pipe's failure ends the sourcing script.)
+wineserver=
+for candidate in /usr/lib/wine/wineserver64 wineserver; do
+    if wineserver=$(command -v "$candidate"); then
+        break
+    fi
+done
 
 start_display
 export DISPLAY=$display

@@ -2,7 +2,8 @@
 # Drives the browser program in Debian's Chromium, headless, through playwright-core from npm
 # (the version in web/test/package-lock.json; it downloads no browser): dist/web served on
 # 127.0.0.1 by the test itself, its answers compared with the desktop lookup's (answers.cpp,
-# built here for the host).
+# built here for the host); and its update to a next release laid out from the same build
+# (build/web).
 #
 # Usage: web/test-in-browser.sh DIST      (tools/build-web.sh test runs it)
 set -euo pipefail
@@ -15,6 +16,13 @@ g++ -std=c++20 -O1 -Wall -Wextra -Werror -Ilookup -Itests web/test/answers.cpp l
     -o build/web-answers/answers
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
 
+# The next release of the same program, for the update test: the same build laid out under
+# another version, so that every file the page loads has another name and content.
+next=$source_dir/build/web-next
+bash web/lay-out.sh build/web/ui "$(bash tools/project-version.sh)-next" build/web/THIRD-PARTY.txt \
+    "$next" >/dev/null
+
 export VANTREL_WEB_DIST=$dist
+export VANTREL_WEB_DIST_NEXT=$next
 export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
 node --test web/test/browser.test.mjs

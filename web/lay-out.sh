@@ -54,9 +54,8 @@ sed -e "s/@VERSION@/$version/" -e "s/@PAGE_JS@/$page_js/" -e "s/@PAGE_CSS@/$page
 
 # The release names everything: every file as laid out, the page before the release is written
 # into it, and the service worker's code.
-files=$(cd "$dist" && find . -type f ! -name index.html | sed 's|^\./||' | LC_ALL=C sort)
-# shellcheck disable=SC2086 # one file name a word: the layout has no spaces in its names
-release=$version-$( (cd "$dist" && sha256sum $files index.html) | cat - "$web/sw.js" |
+mapfile -t files < <(cd "$dist" && find . -type f ! -name index.html | sed 's|^\./||' | LC_ALL=C sort)
+release=$version-$( (cd "$dist" && sha256sum "${files[@]}" index.html) | cat - "$web/sw.js" |
     sha256sum | cut -c1-12)
 sed -i "s/@RELEASE@/$release/" "$dist/index.html"
 
@@ -65,8 +64,8 @@ sed -i "s/@RELEASE@/$release/" "$dist/index.html"
 json_list() {
     python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().split(), indent=4))'
 }
-named_json=$(printf '%s\n' $files | grep -E '\.[0-9a-f]{12}\.[a-z]+$' | json_list)
-plain_json=$(printf '%s\n' ./ $files | grep -vE '\.[0-9a-f]{12}\.[a-z]+$' | json_list)
+named_json=$(printf '%s\n' "${files[@]}" | grep -E '\.[0-9a-f]{12}\.[a-z]+$' | json_list)
+plain_json=$(printf '%s\n' ./ "${files[@]}" | grep -vE '\.[0-9a-f]{12}\.[a-z]+$' | json_list)
 python3 - "$release" "$named_json" "$plain_json" "$web/sw.js" "$dist/sw.js" <<'EOF'
 import sys
 release, named, plain, template, output = sys.argv[1:]

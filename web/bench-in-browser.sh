@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 rounds=${1:-10}
 
 echo "==== the first visit's downloads (dist/web)"
-(cd dist/web && total=(0 0 0) && for file in index.html page.js page.css qtloader.js vantrel.*.js vantrel.*.wasm; do
+(cd dist/web && total=(0 0 0) && for file in index.html page.*.js page.*.css qtloader.*.js vantrel.*.js vantrel.*.wasm; do
     sizes=($(stat -c %s "$file") $(stat -c %s "$file.gz" 2>/dev/null || stat -c %s "$file")
         $(stat -c %s "$file.br" 2>/dev/null || stat -c %s "$file"))
     printf '  %-28s %9d bytes, gzip %8d, brotli %8d\n' "$file" "${sizes[@]}"

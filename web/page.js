@@ -1,10 +1,12 @@
 // The page that starts the program: checks what the browser must have, shows the download's
 // progress, starts the program through Qt's loader in the screen's container, says in Chinese
-// what went wrong when something did, and keeps the page working offline through its service
-// worker (sw.js).
+// what went wrong when something did (and what to do when opened from the folder), keeps the page
+// working offline through its service worker (sw.js), and says when a new version is ready.
 'use strict';
 (function () {
     const script = document.currentScript;
+    const release = document.documentElement.dataset.release; // this page's whole folder
+    const loaderFile = script.dataset.loader; // Qt's loader, named by its content
     const program = script.dataset.program; // the program's file names, without .js and .wasm
     const wasmBytes = Number(script.dataset.wasmBytes); // its .wasm's size, uncompressed
     const loading = document.getElementById('loading');
@@ -23,6 +25,11 @@
     function showProblem(text) {
         problem.textContent = text;
         show('problem');
+    }
+
+    if (location.protocol === 'file:') {
+        showOpenedFromFolder();
+        return;
     }
 
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -124,21 +131,124 @@
         document.body.appendChild(element);
     }
     loadScript(program + '.js', function () {
-        loadScript('qtloader.js', start);
+        loadScript(loaderFile, start);
     });
 
-    // Offline after the first visit. A new version's worker takes over at once; this page
-    // keeps the program it has, and the note says that a reload brings the new one.
-    if ('serviceWorker' in navigator) {
-        const hadWorker = Boolean(navigator.serviceWorker.controller);
-        navigator.serviceWorker.addEventListener('controllerchange', function () {
-            if (hadWorker) {
-                document.getElementById('update').hidden = false;
+    keepOfflineAndWatchForUpdates();
+
+    // Opened from the unpacked folder (file://): the browser does not fetch the program from
+    // there, so the page says what to do instead of a network error.
+    function showOpenedFromFolder() {
+        const folder = decodeURIComponent(location.pathname.replace(/[^/]*$/, ''))
+            .replace(/^\/([A-Za-z]:)/, '$1');
+        const paragraph = function (...parts) {
+            const element = document.createElement('p');
+            element.append(...parts);
+            return element;
+        };
+        const code = function (text) {
+            const element = document.createElement('code');
+            element.textContent = text;
+            return element;
+        };
+        problem.replaceChildren(
+            paragraph('Vantrel 的网页版不能直接从文件夹中打开：浏览器不允许本地文件中的页面载入' +
+                '它的程序（WebAssembly）。'),
+            paragraph('请用一个网页服务器打开这个文件夹，例如在命令行中运行：'),
+            paragraph(code('python3 -m http.server -d "' + folder + '"')),
+            paragraph('然后在浏览器中打开 ', code('http://localhost:8000/'),
+                '。也可以使用 Vantrel 的桌面版程序。'));
+        problem.classList.add('advice');
+        show('problem');
+    }
+
+    // Offline after the first visit, and a release is always used whole: the service worker
+    // keeps one whole release; a new one waits until a page of its own release asks it to take
+    // over. The note says that a reload brings a new version only while one waits that this
+    // page is not.
+    function keepOfflineAndWatchForUpdates() {
+        if (!('serviceWorker' in navigator)) {
+            return;
+        }
+        const workers = navigator.serviceWorker;
+        const note = document.getElementById('update');
+        const releaseOf = function (worker) {
+            return new Promise(function (resolve) {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = function (event) {
+                    resolve(event.data);
+                };
+                worker.postMessage('release?', [channel.port2]);
+            });
+        };
+        const noteIfNewer = function (worker, takeOver) {
+            releaseOf(worker).then(function (workerRelease) {
+                if (workerRelease === release) {
+                    if (takeOver) {
+                        worker.postMessage('take over');
+                    }
+                } else {
+                    note.hidden = false;
+                }
+            });
+        };
+        const watchInstalling = function (registration) {
+            const worker = registration.installing;
+            if (!worker) {
+                return;
+            }
+            worker.addEventListener('statechange', function () {
+                if (worker.state === 'installed' && registration.waiting === worker) {
+                    noteIfNewer(worker, true);
+                }
+            });
+        };
+        // The worker this page started under may be an older release's: not a newer one.
+        workers.addEventListener('controllerchange', function () {
+            if (workers.controller) {
+                noteIfNewer(workers.controller, false);
             }
         });
-        navigator.serviceWorker.register('sw.js').catch(function () {
-            // Served where workers are not allowed (plain http on another host): the page
-            // works, only not offline.
+        // The worker is registered once the program has loaded (or failed to): its first
+        // release is then kept from the HTTP cache, never downloaded beside the page's own.
+        whenLoaded(function () {
+            workers.register('sw.js', {updateViaCache: 'none'}).then(watch, function () {
+                // Served where workers are not allowed (plain http on another host): the page
+                // works, only not offline.
+            });
         });
+        function watch(registration) {
+            registration.addEventListener('updatefound', function () {
+                watchInstalling(registration);
+            });
+            watchInstalling(registration);
+            if (registration.waiting) {
+                noteIfNewer(registration.waiting, true);
+            }
+            // A page left open asks again for a new release when the network comes back, and
+            // every hour.
+            const update = function () {
+                registration.update().catch(function () {});
+            };
+            window.addEventListener('online', update);
+            setInterval(update, 3600 * 1000);
+        }
+    }
+
+    function whenLoaded(callback) {
+        const loaded = function () {
+            return document.body.dataset.state !== 'loading';
+        };
+        if (loaded()) {
+            callback();
+            return;
+        }
+        const observer = new MutationObserver(function () {
+            if (loaded()) {
+                observer.disconnect();
+                callback();
+            }
+        });
+        observer.observe(document.body, {attributes: true, attributeFilter: ['data-state']});
     }
 })();

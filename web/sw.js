@@ -1,22 +1,60 @@
-// The page's service worker: keeps every file of this version in a cache of its own, so that
-// the page opens offline after the first visit. The program's files carry their content's hash
-// in their names, so a page never mixes two versions; the page itself is asked of the network
-// first, so that a new version shows on the next visit online, and comes from the cache when
-// there is no network. A new version's worker fills its own cache before it takes over, then
-// removes the old one.
+// The page's service worker: keeps one whole release of the page (index.html and every file it
+// loads) in a cache named by the release, so that the page opens offline after the first visit
+// and never mixes two releases.
+//
+// The page itself is asked of the network first, past the browser's HTTP cache (a server that
+// sends no Cache-Control leaves the page's freshness to the browser's guess, which keeps an old
+// page for days), so that a new release shows on the next visit online; without the network it
+// comes from the cache, and so do the files it names. Files named by their content's hash never
+// change under their name; the others are asked afresh when a release is kept.
+//
+// A new release's worker fills its own cache and checks that the page it got is of its own
+// release (else the server has moved on, and the next visit tries again), then waits: a running
+// page of that release asks it to take over; a page of another release says that a new version
+// is ready. Taking over removes every other release's cache.
 'use strict';
-const version = '@VERSION@';
-const cacheName = 'vantrel-' + version;
-const files = @FILES@;
+const release = '@RELEASE@';
+const cacheName = 'vantrel-' + release;
+const namedFiles = @NAMED_FILES@;
+const plainFiles = @PLAIN_FILES@;
+const page = new URL('./', self.location.href).href;
 
+function isPage(url) {
+    const path = url.origin + url.pathname;
+    return path === page || path === page + 'index.html';
+}
+
+function keep(cache, file, cacheMode) {
+    return fetch(new Request(file, {cache: cacheMode})).then(function (response) {
+        if (!response.ok) {
+            throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+        }
+        if (!isPage(new URL(response.url))) {
+            return cache.put(file, response);
+        }
+        return response.text().then(function (text) {
+            if (!text.includes('data-release="' + release + '"')) {
+                throw new Error('the page served is not of release ' + release);
+            }
+            const type = response.headers.get('Content-Type') || 'text/html; charset=utf-8';
+            return cache.put(file, new Response(text, {headers: {'Content-Type': type}}));
+        });
+    });
+}
+
+// The first release is kept once its page has loaded, and takes its files from the HTTP cache.
+// A new release's files are asked of the network alone: a page of that release may be loading
+// them through the older worker at the same time, and two requests sharing one HTTP cache entry
+// can break the page's download (Chromium, with a server that sends Last-Modified).
 self.addEventListener('install', function (event) {
-    event.waitUntil(caches.open(cacheName)
-        .then(function (cache) {
-            return cache.addAll(files);
-        })
-        .then(function () {
-            return self.skipWaiting();
-        }));
+    const namedMode = self.registration.active ? 'no-store' : 'default';
+    event.waitUntil(caches.open(cacheName).then(function (cache) {
+        return Promise.all(namedFiles.map(function (file) {
+            return keep(cache, file, namedMode);
+        }).concat(plainFiles.map(function (file) {
+            return keep(cache, file, 'no-cache');
+        })));
+    }));
 });
 
 self.addEventListener('activate', function (event) {
@@ -33,28 +71,51 @@ self.addEventListener('activate', function (event) {
         }));
 });
 
+self.addEventListener('message', function (event) {
+    if (event.data === 'release?' && event.ports[0]) {
+        event.ports[0].postMessage(release);
+    } else if (event.data === 'take over') {
+        event.waitUntil(self.skipWaiting());
+    }
+});
+
+function kept(request) {
+    return caches.open(cacheName).then(function (cache) {
+        return cache.match(request);
+    });
+}
+
+// The page from the network, never from the HTTP cache; the kept one when the network fails or
+// the server answers with an error.
+function pageFirstFromNetwork(url) {
+    return fetch(url, {cache: 'no-store', redirect: 'manual'}).then(function (response) {
+        if (response.ok || response.type === 'opaqueredirect') {
+            return response;
+        }
+        return kept(page).then(function (copy) {
+            return copy || response;
+        });
+    }, function (error) {
+        return kept(page).then(function (copy) {
+            if (!copy) {
+                throw error;
+            }
+            return copy;
+        });
+    });
+}
+
 self.addEventListener('fetch', function (event) {
     const request = event.request;
-    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+    const url = new URL(request.url);
+    if (request.method !== 'GET' || url.origin !== self.location.origin) {
         return;
     }
-    if (request.mode === 'navigate') {
-        event.respondWith(fetch(request)
-            .then(function (response) {
-                if (response.ok) {
-                    const copy = response.clone();
-                    caches.open(cacheName).then(function (cache) {
-                        cache.put('./', copy);
-                    });
-                }
-                return response;
-            })
-            .catch(function () {
-                return caches.match('./', {cacheName: cacheName});
-            }));
+    if (request.mode === 'navigate' && isPage(url)) {
+        event.respondWith(pageFirstFromNetwork(request.url));
         return;
     }
-    event.respondWith(caches.match(request, {cacheName: cacheName}).then(function (cached) {
-        return cached || fetch(request);
+    event.respondWith(kept(request).then(function (copy) {
+        return copy || fetch(request);
     }));
 });

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the browser program in Debian's Chromium, headless, through playwright-core, then in
-# Debian's Firefox ESR through puppeteer-core over WebDriver BiDi, both from npm (the versions
-# in web/test/package-lock.json; neither downloads a browser): dist/web served on 127.0.0.1 by
-# the tests themselves, their answers compared with the desktop lookup's (answers.cpp, built
-# here for the host). Chromium runs the whole test, Firefox a user's short visit.
+# Debian's Firefox ESR, headless, through puppeteer-core over WebDriver BiDi, both from npm (the
+# versions in web/test/package-lock.json; neither downloads a browser): dist/web served on
+# 127.0.0.1 by the tests themselves, their answers compared with the desktop lookup's
+# (answers.cpp, built here for the host). Chromium runs the whole test, with the update to a next
+# release laid out from the same build (build/web-trixie); Firefox a user's short visit.
 #
 # Usage: web/test-in-browser.sh DIST      (tools/build-web.sh test runs it)
 set -euo pipefail
@@ -17,19 +18,15 @@ g++ -std=c++20 -O1 -Wall -Wextra -Werror -Ilookup -Itests web/test/answers.cpp l
 export PUPPETEER_SKIP_DOWNLOAD=1
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
 
+# The next release of the same program, for the update test: the same build laid out under
+# another version, so that every file the page loads has another name and content.
+next=$source_dir/build/web-next
+bash web/lay-out.sh build/web-trixie/ui "$(bash tools/project-version.sh)-next" \
+    build/web-trixie/THIRD-PARTY.txt "$next" >/dev/null
+
 export VANTREL_WEB_DIST=$dist
+export VANTREL_WEB_DIST_NEXT=$next
 export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
 node --test web/test/browser.test.mjs
 
-# Headless Firefox has no WebGL (its software WebGL needs a window), and Qt 6.4's loader refuses
-# a browser without it, for that Qt draws only through WebGL: for such a build Firefox opens its
-# window on a virtual X display of our own instead.
-if grep -q 'WebGL is not supported' "$dist/qtloader.js"; then
-    echo "Firefox: this build's Qt needs WebGL, which headless Firefox lacks:" \
-        "Firefox runs in a window on a virtual X display, not headless" >&2
-    # shellcheck source=tools/xvfb-session.sh
-    source tools/xvfb-session.sh
-    start_display
-    export VANTREL_FIREFOX_DISPLAY=$display
-fi
 node --test web/test/firefox.test.mjs

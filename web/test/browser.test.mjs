@@ -8,14 +8,16 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { chromium, devices } from 'playwright-core';
 import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
     meanDifference, resultBoxes, twips } from './form.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
+const nextDist = process.env.VANTREL_WEB_DIST_NEXT; // the next release of the same program
 const answersProgram = process.env.VANTREL_ANSWERS;
 const browserPath = process.env.VANTREL_CHROMIUM ||
     execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
@@ -34,8 +36,13 @@ let origin;
 const requests = [];
 let browser;
 
+// What the server serves, and how it says how long its files stay fresh: none of a
+// Cache-Control by default (as python3 -m http.server), with a Last-Modified and answers to
+// If-Modified-Since, as static servers give.
+const serving = { folder: dist, cacheControl: undefined, lastModified: new Date() };
+
 before(async () => {
-    server = await serve(dist);
+    server = await serve(serving);
     origin = server.origin;
     browser = await chromium.launch({
         executablePath: browserPath,
@@ -393,6 +400,229 @@ test('退出 ends the program, and the page says so', async () => {
     assert.match(await page.locator('#problem').innerText(), /已退出/);
     await context.close();
 });
+
+test('after the range message closes by Enter, Esc or Space, the keyboard is back on 显示', async () => {
+    const { context, page } = await openPage();
+    await page.waitForTimeout(300);
+    const window = new Window(page, await windowFrame(page, 1));
+    await window.enter('5.5', '一般键联接');
+    const plain = await window.look();
+    const messageShown = async () => {
+        await page.waitForTimeout(150);
+        const [difference] = await measured([plain, await window.look()],
+            (a, b) => [meanDifference(a, b)]);
+        return difference > 0.01;
+    };
+    await window.click(...controls.显示);
+    assert.ok(await messageShown(), 'no message after a click on 显示');
+    for (const key of ['Enter', 'Escape', 'Space']) {
+        await page.keyboard.press(key);
+        assert.ok(!await messageShown(), `the message stayed after ${key}`);
+        // Enter on the focused 显示 runs the lookup again, and the message comes back.
+        await page.keyboard.press('Enter');
+        assert.ok(await messageShown(), `after ${key} closed the message, Enter on 显示 did nothing`);
+    }
+    // Tab goes on from 显示 to 退出, as in the window's tab order, and Enter there ends it.
+    await page.keyboard.press('Enter');
+    assert.ok(!await messageShown(), 'the message stayed after Enter');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.body.dataset.state !== 'running', null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+    await context.close();
+});
+
+test('opened from the folder (file://), the page says in Chinese why it cannot run and what to do', async () => {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(pathToFileURL(path.join(dist, 'index.html')).href);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'problem');
+    const text = await page.locator('#problem').innerText();
+    assert.match(text, /不能直接从文件夹中打开/);
+    assert.match(text, /浏览器不允许/);
+    assert.ok(text.includes(`python3 -m http.server -d "${dist}/"`), text);
+    assert.match(text, /桌面版/);
+    assert.doesNotMatch(text, /网络连接/);
+    await page.waitForTimeout(500);
+    assert.deepEqual(errors, []);
+    await page.screenshot({ path: path.join(dist, '..', 'web-opened-from-folder.png') });
+    await context.close();
+});
+
+function filesUnder(folder, prefix = '') {
+    return readdirSync(path.join(folder, prefix), { withFileTypes: true }).flatMap((entry) =>
+        (entry.isDirectory() ? filesUnder(folder, `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]));
+}
+
+// A release as its folder holds it: its name, and the files its page loads.
+function releaseIn(folder) {
+    const index = readFileSync(path.join(folder, 'index.html'), 'utf8');
+    const attribute = (pattern) => index.match(pattern)[1];
+    const program = attribute(/data-program="([^"]+)"/);
+    return {
+        folder,
+        release: attribute(/data-release="([^"]+)"/),
+        loads: [attribute(/<script src="([^"]+)"/), attribute(/rel="stylesheet" href="([^"]+)"/),
+            attribute(/data-loader="([^"]+)"/), `${program}.js`, `${program}.wasm`],
+        files: new Set(filesUnder(folder)),
+    };
+}
+
+// One visit: a new tab in the visitor's browser, with every page error and failed request.
+async function visit(context, { offline }) {
+    await context.setOffline(offline);
+    const page = await context.newPage();
+    const problems = [];
+    page.on('request', (request) => requests.push(request.url()));
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
+    page.on('response', (response) => {
+        if (response.status() >= 400) {
+            problems.push(`${response.status()}: ${response.url()}`);
+        }
+    });
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout: 60000 });
+    return { page, problems };
+}
+
+// The release that the page's service worker keeps, once it is the one that the page asks.
+async function workerRelease(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        const worker = navigator.serviceWorker.controller;
+        if (!worker) {
+            resolve(null);
+            return;
+        }
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (event) => resolve(event.data);
+        worker.postMessage('release?', [channel.port2]);
+    }));
+}
+
+async function workerKeeps(page, expected) {
+    for (let tries = 0; tries < 100; ++tries) {
+        if (await workerRelease(page) === expected.release) {
+            return;
+        }
+        await page.waitForTimeout(200);
+    }
+    assert.fail(`the service worker does not keep ${expected.release}: ${await workerRelease(page)}`);
+}
+
+// The page runs the expected release whole: its page, its script and style, Qt's loader and its
+// program, nothing of another release, with no error; the note only where one is due.
+async function assertWhole({ page, problems }, expected, { note = false, what }) {
+    const seen = await page.evaluate(() => ({
+        state: document.body.dataset.state,
+        problem: document.getElementById('problem').innerText,
+        release: document.documentElement.dataset.release,
+        note: !document.getElementById('update').hidden,
+        loaded: performance.getEntriesByType('resource').map((entry) => new URL(entry.name))
+            .filter((url) => url.origin === location.origin).map((url) => url.pathname.slice(1)),
+    }));
+    assert.equal(seen.state, 'running', `${what}: ${seen.problem}`);
+    assert.equal(seen.release, expected.release, `${what}: the page of another release`);
+    for (const file of expected.loads) {
+        assert.ok(seen.loaded.includes(file), `${what}: ${file} not loaded (${seen.loaded})`);
+    }
+    const foreign = seen.loaded.filter((file) => !expected.files.has(file));
+    assert.deepEqual(foreign, [], `${what}: files of another release`);
+    for (const file of expected.loads.slice(0, 2)) {
+        const text = await page.evaluate((name) => fetch(name).then((response) => response.text()), file);
+        assert.equal(text, readFileSync(path.join(expected.folder, file), 'utf8'), `${what}: ${file}`);
+    }
+    assert.deepEqual(problems, [], `${what}: errors`);
+    assert.equal(seen.note, note, `${what}: the note "新版本已就绪" ${note ? 'missing' : 'shown'}`);
+}
+
+async function assertLooksUp(page) {
+    await page.waitForTimeout(300);
+    const window = new Window(page, await windowFrame(page, 1));
+    await window.run('50', '一般键联接');
+    assert.equal(await window.field('TJ'), '14×9');
+}
+
+const days = (count) => new Date(Date.now() - count * 86400000);
+
+// Serves this release, then the next one at the same address, to a visitor whose first visit
+// was of this one; the visitor's browser keeps its HTTP cache and its service worker.
+async function updateVisits(cacheControl, visits) {
+    const first = releaseIn(dist);
+    const next = releaseIn(nextDist);
+    assert.notEqual(first.release, next.release);
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+    Object.assign(serving, { folder: dist, cacheControl, lastModified: days(30) });
+    try {
+        const visited = await visit(context, { offline: false });
+        await assertWhole(visited, first, { what: 'first visit' });
+        await workerKeeps(visited.page, first);
+        await visited.page.close();
+        Object.assign(serving, { folder: nextDist, lastModified: days(1) });
+        await visits(context, first, next);
+    } finally {
+        Object.assign(serving, { folder: dist, cacheControl: undefined, lastModified: new Date() });
+        await context.close();
+    }
+}
+
+const cachePolicies = [
+    ['no Cache-Control, as python3 -m http.server', undefined],
+    ['Cache-Control for a day', 'public, max-age=86400'],
+];
+for (const [policy, cacheControl] of cachePolicies) {
+    test(`updated, visited online, then offline: the next release whole (${policy})`, async () => {
+        await updateVisits(cacheControl, async (context, first, next) => {
+            const online = await visit(context, { offline: false });
+            await workerKeeps(online.page, next);
+            await assertWhole(online, next, { what: 'second visit, online' });
+            await online.page.close();
+
+            const offline = await visit(context, { offline: true });
+            await assertWhole(offline, next, { what: 'third visit, offline' });
+            await assertLooksUp(offline.page);
+            await offline.page.close();
+        });
+    });
+
+    test(`updated, visited offline, then online: each visit one release whole, the note while the next waits (${policy})`, async () => {
+        await updateVisits(cacheControl, async (context, first, next) => {
+            const offline = await visit(context, { offline: true });
+            await offline.page.waitForTimeout(500);
+            await assertWhole(offline, first, { what: 'second visit, offline' });
+            // Back online, the page left open learns of the next release, which waits.
+            await context.setOffline(false);
+            await offline.page.waitForFunction(() => !document.getElementById('update').hidden,
+                null, { timeout: 30000 });
+            await assertWhole(offline, first, { note: true, what: 'second visit, back online' });
+            await offline.page.screenshot({ path: path.join(dist, '..', 'web-update-note.png') });
+
+            // The note's reload: the next release. (Its worker may wait to take over until
+            // the tab closes: Chromium holds a worker that was asked to during a reload.)
+            offline.problems.length = 0;
+            await offline.page.reload();
+            await offline.page.waitForFunction(() => document.body.dataset.state !== 'loading',
+                null, { timeout: 60000 });
+            await offline.page.waitForTimeout(500);
+            await assertWhole(offline, next, { what: 'reloaded online' });
+            await offline.page.close();
+
+            const online = await visit(context, { offline: false });
+            await workerKeeps(online.page, next);
+            await assertWhole(online, next, { what: 'third visit, online' });
+            await online.page.close();
+
+            const offlineAgain = await visit(context, { offline: true });
+            await assertWhole(offlineAgain, next, { what: 'fourth visit, offline' });
+            await assertLooksUp(offlineAgain.page);
+            await offlineAgain.page.close();
+        });
+    });
+}
 
 test('nothing was asked of another origin', () => {
     assert.ok(requests.length > 0);

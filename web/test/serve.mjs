@@ -1,7 +1,12 @@
 // dist/web served on 127.0.0.1 for the browser tests, as a plain static server serves it: each
-// file as it is, with its type, no compression and no cache headers. Every address asked for is
-// kept in `requests`; `stop()` closes the server and every open connection, so that the next
-// request finds no network (the visitor who is offline).
+// file as it is, with its type and no compression. What it serves may change while it runs:
+// `serve(folder)`, or `serve(serving)` with an object the test changes between visits:
+//   folder        the folder served;
+//   lastModified  a date: sent as Last-Modified, with 304 answers to If-Modified-Since, as static
+//                 servers give (none when unset);
+//   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server).
+// Every address asked for is kept in `requests`; `stop()` closes the server and every open
+// connection, so that the next request finds no network (the visitor who is offline).
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -10,13 +15,15 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
     '.wasm': 'application/wasm', '.css': 'text/css', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
 
-export async function serve(dist) {
+export async function serve(what) {
+    const serving = typeof what === 'string' ? { folder: what } : what;
     const requests = [];
     const server = http.createServer((request, response) => {
         requests.push(request.url);
         const url = new URL(request.url, 'http://127.0.0.1');
-        const file = path.join(dist, decodeURIComponent(url.pathname).replace(/\/$/, '/index.html'));
-        if (!file.startsWith(dist)) {
+        const { folder } = serving;
+        const file = path.join(folder, decodeURIComponent(url.pathname).replace(/\/$/, '/index.html'));
+        if (!file.startsWith(folder)) {
             response.writeHead(403).end();
             return;
         }
@@ -27,7 +34,20 @@ export async function serve(dist) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+        if (serving.cacheControl) {
+            headers['Cache-Control'] = serving.cacheControl;
+        }
+        if (serving.lastModified) {
+            const modified = new Date(Math.floor(serving.lastModified.getTime() / 1000) * 1000);
+            headers['Last-Modified'] = modified.toUTCString();
+            const since = Date.parse(request.headers['if-modified-since'] ?? '');
+            if (since >= modified.getTime()) {
+                response.writeHead(304, headers).end();
+                return;
+            }
+        }
+        response.writeHead(200, headers);
         response.end(body);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

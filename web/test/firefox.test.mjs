@@ -16,8 +16,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { clientHeight, clientOrigin, clientWidth, controls, connections, defaultResultBoxWidth,
-    meanDifference, resultBoxes, twips, windowBounds } from './form.mjs';
+import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
+    meanDifference, resultBoxes, twips } from './form.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -89,23 +89,25 @@ async function measured(pngs, measure) {
         }
         // eslint-disable-next-line no-new-func
         return new Function('images', source)(decoded);
-    }, pngs, `const meanDifference = ${meanDifference}; const windowBounds = ${windowBounds};
+    }, pngs, `const meanDifference = ${meanDifference};
         return (${measure})(...images);`);
 }
 
 class Window {
+    // The window on the page: its frame (Qt's page elements around it), its client area (the
+    // canvas Qt draws it into) and the screen's box, in CSS pixels of the page.
     static async find() {
+        const window = await page.waitForSelector('.qt-window');
+        const client = await page.waitForSelector('.qt-window canvas.qt-window-content');
         const screen = await page.$('#screen');
-        const canvas = await screen.boundingBox();
-        const bounds = await measured([await screen.screenshot({ encoding: 'base64' })],
-            (image) => windowBounds(image));
-        return new Window({ left: bounds.left, top: bounds.top,
-            width: bounds.right - bounds.left + 1, height: bounds.bottom - bounds.top + 1, canvas });
+        const [frame, area, screenBox] = await Promise.all([window.boundingBox(),
+            client.boundingBox(), screen.boundingBox()]);
+        return new Window({ ...frame, client: area, screen: screenBox });
     }
 
     constructor(frame) {
         this.frame = frame;
-        this.origin = clientOrigin(frame);
+        this.origin = frame.client;
     }
 
     async click(left, top, width = defaultResultBoxWidth, height = 270) {
@@ -223,10 +225,14 @@ test('the page loads in Firefox and shows the window, centred', limit, async () 
     await pause(500);
     onPage = await Window.find();
     const { frame } = onPage;
-    const border = (frame.width - clientWidth) / 2;
+    assert.ok(Math.abs(frame.client.width - clientWidth) <= 1 &&
+        Math.abs(frame.client.height - clientHeight) <= 1,
+    `client area ${frame.client.width}×${frame.client.height} for a ${clientWidth}×${clientHeight} window`);
+    const border = (frame.width - frame.client.width) / 2;
     assert.ok(border >= 0 && border <= 8, `frame ${frame.width} px wide for a ${clientWidth} px window`);
-    const centre = frame.left + frame.width / 2;
-    assert.ok(Math.abs(centre - frame.canvas.width / 2) <= 3, `centre x ${centre} of ${frame.canvas.width}`);
+    const centre = frame.x + frame.width / 2;
+    const screenCentre = frame.screen.x + frame.screen.width / 2;
+    assert.ok(Math.abs(centre - screenCentre) <= 3, `centre x ${centre}, the screen's ${screenCentre}`);
     await page.screenshot({ path: path.join(dist, '..', 'web-firefox.png') });
 });
 

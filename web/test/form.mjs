@@ -1,6 +1,5 @@
 // The window as the browser tests find it on the page: its client area and controls in CSS
-// pixels, as the form places them (in twips), and how the window's frame is found in a
-// screenshot of the screen element.
+// pixels, as the form places them (in twips), and a measure of two screenshots' difference.
 
 export const clientWidth = 489;
 export const clientHeight = 440;
@@ -27,24 +26,6 @@ export const defaultResultBoxWidth = 855;
 
 export const connections = ['较松键联接', '一般键联接', '较紧键联接'];
 
-// The window on the screen, frame included, in image pixels: every pixel that is not the
-// screen's background (the colour of the top-left corner). Runs in a page, on ImageData.
-export function windowBounds(image) {
-    const { width, height, data } = image;
-    let left = width, top = height, right = -1, bottom = -1;
-    for (let y = 0; y < height; ++y) {
-        for (let x = 0; x < width; ++x) {
-            const i = (y * width + x) * 4;
-            if (Math.abs(data[i] - data[0]) + Math.abs(data[i + 1] - data[1]) +
-                Math.abs(data[i + 2] - data[2]) > 24) {
-                left = Math.min(left, x); right = Math.max(right, x);
-                top = Math.min(top, y); bottom = Math.max(bottom, y);
-            }
-        }
-    }
-    return { left, top, right, bottom };
-}
-
 // Mean grey-level difference (0 to 1) of two images over the first one's area. Runs in a page.
 export function meanDifference(a, b) {
     let sum = 0;
@@ -58,12 +39,4 @@ export function meanDifference(a, b) {
         }
     }
     return sum / (3 * a.width * a.height);
-}
-
-// The client area's top-left corner on the page, from the frame found in the screen element
-// (`frame.canvas`, its box on the page): the frame's border is as wide at the bottom as at the sides.
-export function clientOrigin(frame) {
-    const border = (frame.width - clientWidth) / 2;
-    return { x: frame.canvas.x + frame.left + border,
-        y: frame.canvas.y + frame.top + frame.height - border - clientHeight };
 }

@@ -95,10 +95,11 @@ async function measured(pngs, measure) {
 
 class Window {
     // The window on the page: its frame (Qt's page elements around it), its client area (the
-    // canvas Qt draws it into) and the screen's box, in CSS pixels of the page.
+    // canvas Qt draws it into) and the screen's box, in CSS pixels of the page. Qt keeps its
+    // windows in the screen's shadow root, which CSS selectors reach only through "pierce/".
     static async find() {
-        const window = await page.waitForSelector('.qt-window');
-        const client = await page.waitForSelector('.qt-window canvas.qt-window-content');
+        const window = await page.waitForSelector('pierce/.qt-window');
+        const client = await page.waitForSelector('pierce/canvas.qt-window-content');
         const screen = await page.$('#screen');
         const [frame, area, screenBox] = await Promise.all([window.boundingBox(),
             client.boundingBox(), screen.boundingBox()]);

@@ -458,10 +458,9 @@ test('a screen reader finds every control with its Chinese name and value, after
         const after = expected.message ? await accessibilityTree(cdp) : tree;
         const row = (role, name) => after.find(([r, n]) => r === role && n === name);
         assert.deepEqual(row('textbox', names.TD), ['textbox', names.TD, diameter], 'TD');
-        // The connection box: its edit field, where a screen reader lands (the box itself is
-        // named by its text on Qt's Unix platforms).
-        assert.deepEqual(row('textbox', names.Clj), ['textbox', names.Clj, connection], 'Clj');
-        assert.ok(after.some(([role, , value]) => role === 'combobox' && value === connection), 'the combo box');
+        // The connection box, and its edit field, where a screen reader lands as it is typed in.
+        assert.deepEqual(row('combobox', names.Clj), ['combobox', names.Clj, connection], 'Clj');
+        assert.deepEqual(row('textbox', names.Clj), ['textbox', names.Clj, connection], 'Clj\'s edit field');
         for (const field of Object.keys(resultBoxes)) {
             assert.deepEqual(row('textbox', names[field]), ['textbox', names[field], expected.shown[field]],
                 `${field} after ${diameter} ${connection}`);

@@ -16,14 +16,14 @@ echo "==== the first visit's downloads (dist/web)"
 done && printf '  %-28s %9d bytes, gzip %8d, brotli %8d\n' "in all" "${total[@]}")
 
 echo "==== first paint, program against both floors"
-# shellcheck source=web/emsdk-env.sh
-source web/emsdk-env.sh
-qt=$(bash web/build-qt.sh | tail -n 1)
-export VANTREL_WEB_QT=$qt
-cmake --preset web -B build/web-bench -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null
-cmake --build build/web-bench --target startup_probe >/dev/null
-folder=build/web-bench/page
+# Built where the browser program is, with the same Qt (tools/build-web.sh).
+bash tools/debian-chroot.sh trixie 'source web/emsdk-env.sh
+export VANTREL_WEB_QT=$(bash web/build-qt.sh | tail -n 1)
+cmake --preset web -B build/web-trixie-bench -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null
+cmake --build build/web-trixie-bench --target startup_probe >/dev/null'
+
+folder=build/web-trixie-bench/page
 mkdir -p "$folder"
-cp build/web-bench/bench/startup_probe.{js,wasm} build/web-bench/bench/qtloader.js web/bench.html "$folder/"
+cp build/web-trixie-bench/bench/startup_probe.{js,wasm} build/web-trixie-bench/bench/qtloader.js web/bench.html "$folder/"
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
 node web/test/bench-startup.mjs "$folder" "$rounds"

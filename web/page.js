@@ -27,6 +27,23 @@
         show('problem');
     }
 
+    // A screen narrower or lower than the window: the page is laid out as large as the window
+    // needs and the browser shows it whole, zoomed out to fit, drawn at the device's own pixels
+    // (pinch-zoom stays allowed). Wider screens show it at its own size.
+    const fitWidth = 513; // the window, 497 CSS px with its frame, and a margin
+    const fitHeight = 500; // the window, 470 CSS px with its title bar, and the notes below
+    function fitScreen() {
+        const landscape = window.matchMedia('(orientation: landscape)').matches;
+        const long = Math.max(window.screen.width, window.screen.height);
+        const short = Math.min(window.screen.width, window.screen.height);
+        const [width, height] = landscape ? [long, short] : [short, long];
+        const needed = Math.ceil(Math.max(fitWidth, fitHeight * width / height));
+        document.querySelector('meta[name="viewport"]').content = needed > width
+            ? 'width=' + needed : 'width=device-width, initial-scale=1';
+    }
+    fitScreen();
+    window.matchMedia('(orientation: landscape)').addEventListener('change', fitScreen);
+
     if (location.protocol === 'file:') {
         showOpenedFromFolder();
         return;
@@ -113,7 +130,17 @@
                     }
                 },
             },
-        }).catch(function (error) {
+        }).then(function () {
+            // Qt puts the window's controls into the page's accessibility tree once its hidden
+            // "Enable Screen Reader" button is pressed: pressed here, so that a screen reader
+            // finds them from the start.
+            const qtScreen = screen.querySelector('#qt-shadow-container');
+            const buttons = qtScreen && qtScreen.shadowRoot
+                ? qtScreen.shadowRoot.querySelectorAll('.hidden-visually-read-by-screen-reader') : [];
+            buttons.forEach(function (button) {
+                button.click();
+            });
+        }, function (error) {
             if (document.body.dataset.state === 'loading') {
                 showProblem(reasonOf(error && error.message ? error.message : error));
             }

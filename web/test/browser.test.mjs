@@ -320,6 +320,114 @@ for (const [identity, device] of Object.entries(identities)) {
     });
 }
 
+// The screens the page is met on, from the narrowest phone up: [name, width, height, ratio, touch]
+const screens = [
+    ['phone-320x568', 320, 568, 2, true], ['phone-360x640', 360, 640, 3, true],
+    ['phone-390x844', 390, 844, 3, true], ['tablet-768x1024', 768, 1024, 2, true],
+    ['laptop-1280x800', 1280, 800, 1, false], ['desktop-1920x1080', 1920, 1080, 1, false],
+];
+
+for (const [name, width, height, ratio, touch] of screens) {
+    test(`a ${width}×${height} screen (${name.split('-')[0]}): the whole window visible and centred, zoomable; 显示 looks up`, async () => {
+        const context = await browser.newContext({ viewport: { width, height }, screen: { width, height },
+            deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
+        const { page } = await openPage({ context });
+        await page.waitForTimeout(500);
+        const frame = await windowFrame(page);
+        // The page's layout and how far the browser zooms it out to show it whole.
+        const view = await page.evaluate(() => ({ width: document.documentElement.clientWidth,
+            scale: window.visualViewport.scale, viewport: document.querySelector('meta[name=viewport]').content }));
+        assert.doesNotMatch(view.viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'pinch-zoom is allowed');
+        const shown = { left: 0, right: width / view.scale };
+        assert.ok(frame.x >= shown.left && frame.x + frame.width <= shown.right,
+            `window ${frame.x}..${frame.x + frame.width} on a page shown ${shown.left}..${shown.right}`);
+        assert.ok(frame.y >= 0 && frame.y + frame.height <= height / view.scale, `window ${frame.y}..${frame.y + frame.height} high`);
+        assert.ok(Math.abs(frame.x + frame.width / 2 - view.width / 2) <= 3, 'centred');
+        if (width >= 768) {
+            assert.equal(view.scale, 1, 'at its own size');
+        }
+        // Crisp: Qt draws the window at the device's own pixels, at the zoom it is shown at.
+        const backing = await page.locator('.qt-window canvas.qt-window-content').first()
+            .evaluate((canvas) => [canvas.width, canvas.height]);
+        const shownPixels = [clientWidth, clientHeight].map((size) => size * ratio * view.scale);
+        assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
+            `a canvas of ${backing} pixels shown over ${shownPixels.map(Math.round)} device pixels`);
+        await page.screenshot({ path: path.join(dist, '..', `web-${name}.png`) });
+        const window = new Window(page, frame);
+        const press = (control) => (touch ? window.tap(...controls[control]) : window.click(...controls[control]));
+        await press('TD');
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type('50');
+        await press('显示');
+        await page.waitForTimeout(150);
+        assert.equal(await window.field('TJ'), '14×9');
+        await context.close();
+    });
+}
+
+// Each control's accessible name as the form gives it (ui/FormVantrel.ui).
+function formAccessibleNames() {
+    const form = readFileSync(new URL('../../ui/FormVantrel.ui', import.meta.url), 'utf8');
+    const names = {};
+    for (const [, name, body] of form.matchAll(/<widget class="[^"]+" name="([^"]+)">([\s\S]*?)(?=<widget |$)/g)) {
+        const accessible = /<property name="accessibleName">\s*<string>([^<]*)<\/string>/.exec(body);
+        if (accessible) {
+            names[name] = accessible[1];
+        }
+    }
+    return names;
+}
+
+// The page's accessibility tree as a screen reader gets it (CDP), as [role, name, value] rows.
+async function accessibilityTree(cdp) {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    return nodes.filter((node) => !node.ignored).map((node) =>
+        [node.role?.value, node.name?.value ?? '', node.value?.value ?? '']);
+}
+
+test('a screen reader finds every control with its Chinese name and value, after each lookup', async () => {
+    const { context, page } = await openPage();
+    await page.waitForTimeout(300);
+    const cdp = await context.newCDPSession(page);
+    const window = new Window(page, await windowFrame(page));
+    const names = formAccessibleNames();
+    const cases = [['30', '较松键联接'], ['5.5', '一般键联接'], ['50', '一般键联接'], ['230', '较紧键联接']];
+    const answers = execFileSync(answersProgram, cases.flat(), { encoding: 'utf8' })
+        .trim().split('\n').map((line) => JSON.parse(line));
+    for (const [index, [diameter, connection]] of cases.entries()) {
+        await window.run(diameter, connection);
+        const expected = answers[index];
+        const tree = await accessibilityTree(cdp);
+        const find = (role, name) => tree.find(([r, n]) => r === role && n === name);
+        if (expected.message) {
+            // The message, announced as an alert dialog with its text and 确定.
+            assert.ok(tree.some(([role]) => role === 'alertdialog'), `${diameter}: no alert dialog`);
+            assert.ok(tree.some(([, name, value]) => name.includes(expected.message) ||
+                value.includes(expected.message)), `${diameter}: the message's text is not in the tree`);
+            assert.ok(find('button', '确定'), `${diameter}: no 确定 button`);
+            await page.keyboard.press('Enter');
+            await page.waitForTimeout(150);
+        }
+        const after = expected.message ? await accessibilityTree(cdp) : tree;
+        const row = (role, name) => after.find(([r, n]) => r === role && n === name);
+        assert.deepEqual(row('textbox', names.TD), ['textbox', names.TD, diameter], 'TD');
+        // The connection box, and its edit field, where a screen reader lands as it is typed in.
+        assert.deepEqual(row('combobox', names.Clj), ['combobox', names.Clj, connection], 'Clj');
+        assert.deepEqual(row('textbox', names.Clj), ['textbox', names.Clj, connection], 'Clj\'s edit field');
+        for (const field of Object.keys(resultBoxes)) {
+            assert.deepEqual(row('textbox', names[field]), ['textbox', names[field], expected.shown[field]],
+                `${field} after ${diameter} ${connection}`);
+        }
+        for (const frame of ['Frame轴', 'Frame毂']) {
+            assert.ok(row('group', expected.shown[frame]), `the caption ${expected.shown[frame]} after ${diameter}`);
+        }
+        for (const button of ['显示', '退出']) {
+            assert.ok(row('button', button), `the button ${button}`);
+        }
+    }
+    await context.close();
+});
+
 test('at a device pixel ratio of 2: the same size, the drawing at twice the resolution', async () => {
     const { context, page } = await openPage({ ratio: 2 });
     await page.waitForTimeout(500);

@@ -20,6 +20,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, statSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const [programDist, floorDist, roundsText, screenshots] = process.argv.slice(2);
@@ -185,11 +186,14 @@ for (const visitKind of ['cold', 'cached']) {
             ` .wasm in at ${step('wasm')}, screen shown at ${step('shown')}`);
     }
 }
+// The fastest visits as well: on a machine shared with other work the medians move with its
+// load, the fastest visits less so.
 for (const visitKind of ['cold', 'cached']) {
-    const ratio = median(stepsOf(times.program[visitKind], 'paint')) /
-        median(stepsOf(times.floor[visitKind], 'paint'));
+    const paints = (side) => stepsOf(times[side][visitKind], 'paint');
+    const ratio = median(paints('program')) / median(paints('floor'));
+    const fastest = Math.min(...paints('program')) / Math.min(...paints('floor'));
     console.log(`  program / floor, ${visitKind === 'cold' ? 'first visit ' : 'second visit'}: ` +
-        `${ratio.toFixed(3)}×  (goal ≤ 1.10×)`);
+        `${ratio.toFixed(3)}× (goal ≤ 1.10×); fastest against fastest ${fastest.toFixed(3)}×`);
 }
 
 // What a browser downloads on the first visit: every file it fetched, each at its .br's size
@@ -217,4 +221,43 @@ for (const side of ['program', 'floor']) {
         `sent as the browser asked: ${sent} bytes`);
     console.log(`  the second visit fetched: ${secondVisit.map((request) => request.name)
         .join(', ') || 'nothing'}`);
+    const wasm = names.find((name) => name.endsWith('.wasm'));
+    console.log(`  ${wasm} by section (brotli -q 9): ${wasmSections(path.join(root, wasm))}`);
+}
+
+// The sizes of a .wasm's sections, each compressed on its own: the code against the data
+// (fonts, tables, images, texts).
+function wasmSections(file) {
+    const bytes = readFileSync(file);
+    const names = { 10: 'code', 11: 'data' };
+    const sections = [];
+    let at = 8;
+    const leb = () => {
+        let value = 0;
+        for (let shift = 0; ; shift += 7) {
+            const byte = bytes[at++];
+            value += (byte & 0x7f) * 2 ** shift;
+            if (byte < 0x80) {
+                return value;
+            }
+        }
+    };
+    let other = 0;
+    while (at < bytes.length) {
+        const id = bytes[at++];
+        const length = leb();
+        const body = bytes.subarray(at, at + length);
+        at += length;
+        if (names[id]) {
+            // Quality 9, not the 11 of the .br files, which takes half a minute here: how the
+            // bytes split, not the download.
+            const compressed = zlib.brotliCompressSync(body, { params: {
+                [zlib.constants.BROTLI_PARAM_QUALITY]: 9,
+                [zlib.constants.BROTLI_PARAM_SIZE_HINT]: length } }).length;
+            sections.push(`${names[id]} ${length} bytes (${compressed})`);
+        } else {
+            other += length;
+        }
+    }
+    return `${sections.join(', ')}, the rest ${other} bytes`;
 }

@@ -68,8 +68,20 @@ async function serve(dist) {
 }
 
 // Runs in the page before its own scripts: polls every animation frame for Qt's window canvas
-// (in the screen's shadow root) with a drawn pixel while the screen shows.
+// (in the screen's shadow root) with a drawn pixel while the screen shows; notes too when the
+// program's .wasm is compiled and instantiated (just before its static constructors and main
+// run, in the same task).
 function watchFirstPaint() {
+    for (const name of ['instantiateStreaming', 'instantiate']) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = function (...args) {
+            const result = original.apply(this, args);
+            result.then(() => {
+                window.vantrelInstantiated ??= performance.now();
+            }, () => {});
+            return result;
+        };
+    }
     function painted() {
         const screen = document.getElementById('screen');
         const host = screen && !screen.hidden && screen.querySelector('#qt-shadow-container');
@@ -91,10 +103,6 @@ function watchFirstPaint() {
         return false;
     }
     function poll() {
-        const screen = document.getElementById('screen');
-        if (screen && !screen.hidden && !window.vantrelScreenShown) {
-            window.vantrelScreenShown = performance.now();
-        }
         if (painted()) {
             window.vantrelFirstPaint = performance.now();
         } else {
@@ -119,13 +127,13 @@ async function visit(context, server, shot) {
     }
     // The first visit is over once the service worker has kept every file.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-    // Where the time went: the program's .wasm in, the screen shown (Qt's loader has started
-    // the program), the window's first paint.
+    // Where the time went: the program's .wasm in, compiled and instantiated, the window's
+    // first paint.
     const steps = await page.evaluate(() => ({
         wasm: performance.getEntriesByType('resource')
             .filter((entry) => entry.name.endsWith('.wasm'))
             .map((entry) => entry.responseEnd)[0],
-        shown: window.vantrelScreenShown,
+        instantiated: window.vantrelInstantiated,
         paint: window.vantrelFirstPaint }));
     await page.close();
     return steps;
@@ -183,7 +191,7 @@ for (const visitKind of ['cold', 'cached']) {
         const step = (name) => median(stepsOf(times[side][visitKind], name)).toFixed(0);
         console.log(`  ${side.padEnd(8)} ${visitKind === 'cold' ? 'first visit ' : 'second visit'}` +
             `  median ${median(values).toFixed(0).padStart(5)} ms  (${spread(values)} ms);` +
-            ` .wasm in at ${step('wasm')}, screen shown at ${step('shown')}`);
+            ` .wasm in at ${step('wasm')}, instantiated at ${step('instantiated')}`);
     }
 }
 // The fastest visits as well: on a machine shared with other work the medians move with its

@@ -241,25 +241,20 @@ test('the page loads in Firefox and shows the window, centred', limit, async () 
     await page.screenshot({ path: path.join(dist, '..', 'web-firefox.png') });
 });
 
-test('50 with the normal connection gives the desktop program\'s answers', limit, async () => {
-    assert.ok(onPage, 'no window on the page');
-    assert.equal(fifty.message, '');
-    await onPage.run('50', '一般键联接');
-    assert.deepEqual(await onPage.fields(), fifty.shown);
-});
-
 // Text committed as an input method commits it. WebDriver BiDi has no composition: its key
 // actions are key presses, whatever character they carry. What Firefox offers is the editor's
 // insertText, which fires the beforeinput and input events ("insertText") that a commit of
 // pinyin, Wubi or a phone's keyboard fires: the whole text at once, as the input method commits
 // a phrase, or one character at a time through puppeteer's keyboard.sendCharacter (the same
 // command, a character per call).
+// Each into an emptied box, so that a commit that never lands leaves it empty; each diameter
+// then looked up with the loose connection, the first over a window that shows no result yet.
 const commits = [
     // [case, control, commits, text then in the control]
+    ['Chinese committed at once', 'Clj', ['较松键联接'], '较松键联接'],
+    ['full-width digits committed at once', 'TD', ['５０'], '５０'],
     ['two digits committed at once', 'TD', ['50'], '50'],
     ['digits committed one at a time', 'TD', [...'50'], '50'],
-    ['full-width digits committed at once', 'TD', ['５０'], '５０'],
-    ['Chinese committed at once', 'Clj', ['较松键联接'], '较松键联接'],
 ];
 
 // The element that has the browser's focus, inside shadow roots too.
@@ -282,6 +277,7 @@ test('text committed by an input method lands once, as committed, and is looked 
         assert.deepEqual(await focusedElement(), { tag: 'INPUT', editable: true },
             `${name}: the browser's focus after a click on ${control}`);
         await onPage.control('KeyA');
+        await page.keyboard.press('Backspace');
         for (const text of texts) {
             if (texts.length > 1) {
                 await page.keyboard.sendCharacter(text);
@@ -296,12 +292,16 @@ test('text committed by an input method lands once, as committed, and is looked 
         assert.equal(await onPage.copied(), expected, `${name}: the text in ${control}`);
         if (control === 'TD') {
             await onPage.display();
-            assert.deepEqual(await onPage.fields(), fifty.shown, `${name}: the results`);
+            assert.deepEqual(await onPage.fields(), fiftyLoose.shown, `${name}: the results`);
         }
     }
-    // The last commits left ５０ in TD and the loose connection in Clj.
-    await onPage.display();
-    assert.deepEqual(await onPage.fields(), fiftyLoose.shown, 'the results for ５０ 较松键联接');
+});
+
+test('50 with the normal connection gives the desktop program\'s answers', limit, async () => {
+    assert.ok(onPage, 'no window on the page');
+    assert.equal(fifty.message, '');
+    await onPage.run('50', '一般键联接');
+    assert.deepEqual(await onPage.fields(), fifty.shown);
 });
 
 test('600 shows the out-of-range message; Enter closes it and the results stay', limit, async () => {

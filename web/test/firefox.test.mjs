@@ -219,7 +219,8 @@ function desktopAnswers(...lookups) {
     });
 }
 
-const [fifty, fiftyLoose, sixHundred] = desktopAnswers(['50', '一般键联接'], ['50', '较松键联接'],
+// In the order the tests look up: a field that a lookup does not write keeps the last one's text.
+const [fiftyLoose, fifty, sixHundred] = desktopAnswers(['50', '较松键联接'], ['50', '一般键联接'],
     ['600', '一般键联接']);
 
 test('the page loads in Firefox and shows the window, centred', limit, async () => {

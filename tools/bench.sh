@@ -10,6 +10,8 @@
 #                                          with the floor window: first paint cold and from the
 #                                          cache, and the first visit's downloads with brotli
 #                                          (default 10 rounds)
+#        tools/bench.sh web profile [ROUNDS]   the start in that page step by step, the
+#                                          program's and both floors' (default 10 rounds)
 #        tools/bench.sh profile [ROUNDS]   where the window's start goes, step by step, against
 #                                          the floors' (default 30 rounds)
 set -euo pipefail
@@ -23,7 +25,7 @@ if [ "${1:-}" = windows ]; then
 fi
 if [ "${1:-}" = web ]; then
     bash tools/build-web.sh
-    exec bash web/bench-in-browser.sh "${2:-10}"
+    exec bash web/bench-in-browser.sh "${@:2}"
 fi
 source tools/xvfb-session.sh
 

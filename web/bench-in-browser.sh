@@ -6,13 +6,17 @@
 # medians in one run, the sides in turn; and what the first visit downloads, with brotli
 # (web/test/bench-pages.mjs says how it measures). Screenshots of both pages at their first
 # paint go to build/web-bench/.
-# Usage: web/bench-in-browser.sh ROUNDS      (tools/bench.sh web runs it after the build)
+# Usage: web/bench-in-browser.sh ROUNDS           (tools/bench.sh web runs it after the build)
+#        web/bench-in-browser.sh profile ROUNDS   the start step by step in the same page,
+#                                                 the program's and both floors'
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-10}
 
 bash tools/debian-chroot.sh trixie "bash web/build-floor.sh"
 bash tools/install-deps.sh web-test
 export PUPPETEER_SKIP_DOWNLOAD=1
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
-node web/test/bench-pages.mjs dist/web dist/web-floor "$rounds" build/web-bench
+if [ "${1:-}" = profile ]; then
+    exec node web/test/bench-profile.mjs dist/web-probe "${2:-10}"
+fi
+node web/test/bench-pages.mjs dist/web dist/web-floor "${1:-10}" build/web-bench

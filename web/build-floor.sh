@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the browser bench's floor (bench/web_floor.cpp) with the same Qt for WebAssembly as the
-# program, and lays it out as the program's page: dist/web-floor is dist/web with the floor's
-# .js and .wasm in place of the program's (named by their content, as the program's are), the
-# page's and the service worker's references to them changed to match, and their .br and .gz made
-# again. Runs on Debian 13, after web/build-dist.sh (tools/bench.sh web runs it in the chroot).
+# Builds the browser bench's floor (bench/web_floor.cpp) and its startup probe
+# (bench/startup_probe.cpp) with the same Qt for WebAssembly as the program, and lays each out as
+# the program's page: dist/web-floor and dist/web-probe are dist/web with their .js and .wasm in
+# place of the program's (named by their content, as the program's are), the page's and the
+# service worker's references to them changed to match, and their .br and .gz made again. Runs
+# on Debian 13, after web/build-dist.sh (tools/bench.sh web runs it in the chroot).
 #
 # Usage: web/build-floor.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dist=dist/web
-floor_dist=dist/web-floor
 [ -f "$dist/index.html" ] || {
     echo "$0: no $dist; build it first (tools/build-web.sh)" >&2
     exit 1
@@ -28,23 +28,28 @@ fi
 cmake --preset web -B "$folder" ${fresh[@]+"${fresh[@]}"} \
     -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null
 echo "$qt" >"$made_with"
-cmake --build "$folder" --target vantrel_floor
+cmake --build "$folder" --target vantrel_floor startup_probe
 
 program=$(sed -n 's/.*data-program="\([^"]*\)".*/\1/p' "$dist/index.html")
-built=$folder/bench
-floor=vantrel.$(cat "$built/vantrel_floor.js" "$built/vantrel_floor.wasm" | sha256sum | cut -c1-12)
-rm -rf "$floor_dist"
-cp -a "$dist" "$floor_dist"
-rm "$floor_dist/$program".*
-cp "$built/vantrel_floor.js" "$floor_dist/$floor.js"
-cp "$built/vantrel_floor.wasm" "$floor_dist/$floor.wasm"
-sed -i -e "s/$program/$floor/g" \
-    -e "s/data-wasm-bytes=\"[0-9]*\"/data-wasm-bytes=\"$(stat -c %s "$floor_dist/$floor.wasm")\"/" \
-    "$floor_dist/index.html"
-sed -i "s/$program/$floor/g" "$floor_dist/sw.js"
-for file in index.html sw.js "$floor.js" "$floor.wasm"; do
-    rm -f "$floor_dist/$file.gz" "$floor_dist/$file.br"
-    gzip -9 -n -k "$floor_dist/$file"
-    brotli -q 11 -k "$floor_dist/$file"
-done
-echo "$floor_dist: the floor window in the program's page ($floor)"
+# The program's page with TARGET's .js and .wasm in place of the program's, in FOLDER.
+lay_out() { # TARGET FOLDER
+    local built=$folder/bench/$1 into=$2 name file
+    name=vantrel.$(cat "$built.js" "$built.wasm" | sha256sum | cut -c1-12)
+    rm -rf "$into"
+    cp -a "$dist" "$into"
+    rm "$into/$program".*
+    cp "$built.js" "$into/$name.js"
+    cp "$built.wasm" "$into/$name.wasm"
+    sed -i -e "s/$program/$name/g" \
+        -e "s/data-wasm-bytes=\"[0-9]*\"/data-wasm-bytes=\"$(stat -c %s "$into/$name.wasm")\"/" \
+        "$into/index.html"
+    sed -i "s/$program/$name/g" "$into/sw.js"
+    for file in index.html sw.js "$name.js" "$name.wasm"; do
+        rm -f "$into/$file.gz" "$into/$file.br"
+        gzip -9 -n -k "$into/$file"
+        brotli -q 11 -k "$into/$file"
+    done
+    echo "$into: $1 in the program's page ($name)"
+}
+lay_out vantrel_floor dist/web-floor
+lay_out startup_probe dist/web-probe

@@ -6,9 +6,12 @@
 #        tools/bench.sh windows [ROUNDS]   the Windows build's sizes, and its startup under Wine
 #                                          against both floors (default 20 rounds)
 #        tools/bench.sh windows profile [ROUNDS]   the same start step by step (default 10)
-#        tools/bench.sh web [ROUNDS]       the browser build's download sizes, and its first
-#                                          paint in headless Chromium against the floor
-#                                          (default 10 visits per side)
+#        tools/bench.sh web [ROUNDS]       dist/web in headless Chromium against the same page
+#                                          with the floor window: first paint cold and from the
+#                                          cache, and the first visit's downloads with brotli
+#                                          (default 10 rounds)
+#        tools/bench.sh web profile [ROUNDS]   the start in that page step by step, the
+#                                          program's and both floors' (default 10 rounds)
 #        tools/bench.sh profile [ROUNDS]   where the window's start goes, step by step, against
 #                                          the floors' (default 30 rounds)
 set -euo pipefail
@@ -22,7 +25,7 @@ if [ "${1:-}" = windows ]; then
 fi
 if [ "${1:-}" = web ]; then
     bash tools/build-web.sh
-    exec bash web/bench-in-browser.sh "${2:-10}"
+    exec bash web/bench-in-browser.sh "${@:2}"
 fi
 source tools/xvfb-session.sh
 

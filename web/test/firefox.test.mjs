@@ -1,8 +1,9 @@
 // The browser program in Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi:
 // dist/web served on 127.0.0.1, the page loaded, a lookup typed in and every result box read
 // back through the clipboard (Ctrl+A, Ctrl+C) against the desktop program's answers
-// (answers.cpp), the out-of-range message, and a second visit with the server gone, from the
-// service worker's cache. One browser start, one page, the steps in a user's order.
+// (answers.cpp), digits and Chinese committed as an input method commits them, the out-of-range
+// message, and a second visit with the server gone, from the service worker's cache. One
+// browser start, one page, the steps in a user's order.
 // (The whole test runs in Chromium: browser.test.mjs.)
 //
 // Environment: VANTREL_WEB_DIST (the folder), VANTREL_ANSWERS (the answers program),
@@ -16,8 +17,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
-    meanDifference, resultBoxes, twips } from './form.mjs';
+import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth, meanDifference,
+    resultBoxes, twips } from './form.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -94,21 +95,25 @@ async function measured(pngs, measure) {
 }
 
 class Window {
-    // The window on the page: its frame (Qt's page elements around it), its client area (the
-    // canvas Qt draws it into) and the screen's box, in CSS pixels of the page. Qt keeps its
-    // windows in the screen's shadow root, which CSS selectors reach only through "pierce/".
+    // Qt's window on the page, in the screen's shadow root: its frame, its client area (the
+    // window's canvas) and the screen's box, in CSS pixels.
     static async find() {
-        const window = await page.waitForSelector('pierce/.qt-window');
-        const client = await page.waitForSelector('pierce/canvas.qt-window-content');
-        const screen = await page.$('#screen');
-        const [frame, area, screenBox] = await Promise.all([window.boundingBox(),
-            client.boundingBox(), screen.boundingBox()]);
-        return new Window({ ...frame, client: area, screen: screenBox });
+        const boxes = await page.evaluate(() => {
+            const root = document.querySelector('#qt-shadow-container').shadowRoot;
+            const box = (element) => {
+                const { x, y, width, height } = element.getBoundingClientRect();
+                return { x, y, width, height };
+            };
+            return { frame: box(root.querySelector('.qt-window')),
+                client: box(root.querySelector('canvas.qt-window-content')),
+                screen: box(document.getElementById('screen')) };
+        });
+        return new Window(boxes);
     }
 
-    constructor(frame) {
-        this.frame = frame;
-        this.origin = frame.client;
+    constructor(boxes) {
+        this.boxes = boxes;
+        this.origin = boxes.client;
     }
 
     async click(left, top, width = defaultResultBoxWidth, height = 270) {
@@ -214,7 +219,9 @@ function desktopAnswers(...lookups) {
     });
 }
 
-const [fifty, sixHundred] = desktopAnswers(['50', '一般键联接'], ['600', '一般键联接']);
+// In the order the tests look up: a field that a lookup does not write keeps the last one's text.
+const [fiftyLoose, fifty, sixHundred] = desktopAnswers(['50', '较松键联接'], ['50', '一般键联接'],
+    ['600', '一般键联接']);
 
 test('the page loads in Firefox and shows the window, centred', limit, async () => {
     await page.goto(`${server.origin}/`);
@@ -225,16 +232,70 @@ test('the page loads in Firefox and shows the window, centred', limit, async () 
     assert.equal(await page.title(), '平键与键槽尺寸查询 – Vantrel');
     await pause(500);
     onPage = await Window.find();
-    const { frame } = onPage;
-    assert.ok(Math.abs(frame.client.width - clientWidth) <= 1 &&
-        Math.abs(frame.client.height - clientHeight) <= 1,
-    `client area ${frame.client.width}×${frame.client.height} for a ${clientWidth}×${clientHeight} window`);
-    const border = (frame.width - frame.client.width) / 2;
+    const { frame, client, screen } = onPage.boxes;
+    assert.deepEqual([client.width, client.height], [clientWidth, clientHeight]);
+    const border = (frame.width - clientWidth) / 2;
     assert.ok(border >= 0 && border <= 8, `frame ${frame.width} px wide for a ${clientWidth} px window`);
     const centre = frame.x + frame.width / 2;
-    const screenCentre = frame.screen.x + frame.screen.width / 2;
-    assert.ok(Math.abs(centre - screenCentre) <= 3, `centre x ${centre}, the screen's ${screenCentre}`);
+    assert.ok(Math.abs(centre - (screen.x + screen.width / 2)) <= 3,
+        `centre x ${centre} of ${screen.x}+${screen.width}`);
     await page.screenshot({ path: path.join(dist, '..', 'web-firefox.png') });
+});
+
+// Text committed as an input method commits it. WebDriver BiDi has no composition: its key
+// actions are key presses, whatever character they carry. What Firefox offers is the editor's
+// insertText, which fires the beforeinput and input events ("insertText") that a commit of
+// pinyin, Wubi or a phone's keyboard fires: the whole text at once, as the input method commits
+// a phrase, or one character at a time through puppeteer's keyboard.sendCharacter (the same
+// command, a character per call).
+// Each into an emptied box, so that a commit that never lands leaves it empty; each diameter
+// then looked up with the loose connection, the first over a window that shows no result yet.
+const commits = [
+    // [case, control, commits, text then in the control]
+    ['Chinese committed at once', 'Clj', ['较松键联接'], '较松键联接'],
+    ['full-width digits committed at once', 'TD', ['５０'], '５０'],
+    ['two digits committed at once', 'TD', ['50'], '50'],
+    ['digits committed one at a time', 'TD', [...'50'], '50'],
+];
+
+// The element that has the browser's focus, inside shadow roots too.
+function focusedElement() {
+    return page.evaluate(() => {
+        let element = document.activeElement;
+        while (element?.shadowRoot?.activeElement) {
+            element = element.shadowRoot.activeElement;
+        }
+        return { tag: element?.tagName, editable: Boolean(element?.isContentEditable) ||
+            ['INPUT', 'TEXTAREA'].includes(element?.tagName) };
+    });
+}
+
+test('text committed by an input method lands once, as committed, and is looked up', limit, async () => {
+    assert.ok(onPage, 'no window on the page');
+    for (const [name, control, texts, expected] of commits) {
+        await onPage.click(...controls[control]);
+        await pause(100);
+        assert.deepEqual(await focusedElement(), { tag: 'INPUT', editable: true },
+            `${name}: the browser's focus after a click on ${control}`);
+        await onPage.control('KeyA');
+        await page.keyboard.press('Backspace');
+        for (const text of texts) {
+            if (texts.length > 1) {
+                await page.keyboard.sendCharacter(text);
+            } else {
+                await page.evaluate((committed) => {
+                    document.execCommand('insertText', false, committed);
+                }, text);
+            }
+        }
+        await pause(100);
+        await onPage.control('KeyA');
+        assert.equal(await onPage.copied(), expected, `${name}: the text in ${control}`);
+        if (control === 'TD') {
+            await onPage.display();
+            assert.deepEqual(await onPage.fields(), fiftyLoose.shown, `${name}: the results`);
+        }
+    }
 });
 
 test('50 with the normal connection gives the desktop program\'s answers', limit, async () => {

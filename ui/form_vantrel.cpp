@@ -95,7 +95,14 @@ void FormVantrel::showCentred() {
     centreWithin(frame);
     // Not show(): a platform that maximises new windows (the browser's) keeps this one at its
     // fixed size too.
-    showNormal();
+    const auto showFixed = [this] { showNormal(); };
+    if (frame.isNull()) {
+        // Centred as if unframed, the manager centres the frame it puts around it on the same
+        // place, whatever its size.
+        showWithFrameAboutCentre(*windowHandle(), showFixed);
+    } else {
+        showFixed();
+    }
     // Activated as it shows, before its controls are (the browser's platform), the window gives
     // the focus to the control after the diameter: the diameter takes it back.
     ui->TD->setFocus(Qt::ActiveWindowFocusReason);

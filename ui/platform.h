@@ -46,6 +46,13 @@ void addOwnTitleBar(QWidget& window);
 // answers.
 std::optional<QMargins> frameBeforeMapping(QWindow& window);
 
+// Shows the window through `show`, asking the X11 window manager to centre its frame, whatever
+// its size, on where the window itself would be centred unframed (the window's centre gravity,
+// which the manager keeps to as it maps the window). For managers that tell no frame, or a frame
+// of none, before they map the window (kwin, mutter): the window opens in its place at once
+// rather than jump once framed. Just `show` where the platform is not X11.
+void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show);
+
 // For managers that frame a window only once it is mapped (kwin answers nothing beforehand,
 // mutter a frame of none): calls `framed` once, with the frame, when the manager announces one
 // other than `assumed`, within the first seconds. False, and nothing called, where the platform

@@ -16,6 +16,10 @@ std::optional<QMargins> frameBeforeMapping(QWindow&) {
     return std::nullopt;
 }
 
+void showWithFrameAboutCentre(QWindow&, const std::function<void()>& show) {
+    show();
+}
+
 bool whenFramed(QWindow&, QMargins, std::function<void(QMargins)>) {
     return false;
 }

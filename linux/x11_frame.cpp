@@ -214,3 +214,20 @@ void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show
     xcb_ungrab_server(connection);
     xcb_flush(connection);
 }
+
+std::optional<QPoint> placeOnScreen(QWindow& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return std::nullopt;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const ReplyPointer<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window.winId()),
+                                  screen->root, 0, 0),
+        nullptr));
+    if (!origin) {
+        return std::nullopt;
+    }
+    return QPoint(origin->dst_x, origin->dst_y) / window.devicePixelRatio();
+}

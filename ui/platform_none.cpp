@@ -20,6 +20,10 @@ void showWithFrameAboutCentre(QWindow&, const std::function<void()>& show) {
     show();
 }
 
+std::optional<QPoint> placeOnScreen(QWindow&) {
+    return std::nullopt;
+}
+
 bool whenFramed(QWindow&, QMargins, std::function<void(QMargins)>) {
     return false;
 }

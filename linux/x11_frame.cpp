@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -184,4 +185,49 @@ std::optional<QMargins> frameBeforeMapping(QWindow& window) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        show();
+        return;
+    }
+    // Qt writes the size hints, with a gravity of its own, as it maps the window, and the manager
+    // reads them once it handles the map. With the server held meanwhile, the manager handles the
+    // map only once the hints ask for centre gravity.
+    xcb_grab_server(connection);
+    show();
+    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+    // WM_SIZE_HINTS: flags, then 16 fields of sizes and aspects, then the window's gravity.
+    constexpr uint32_t length = 18, gravityGiven = 1u << 9;
+    const auto given =
+        property(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, length);
+    if (given && given->format == 32 && given->value_len == length) {
+        std::array<uint32_t, length> hints{};
+        std::memcpy(hints.data(), xcb_get_property_value(given.get()), sizeof hints);
+        hints[0] |= gravityGiven;
+        hints[length - 1] = XCB_GRAVITY_CENTER;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, length, hints.data());
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+}
+
+std::optional<QPoint> placeOnScreen(QWindow& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return std::nullopt;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const ReplyPointer<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window.winId()),
+                                  screen->root, 0, 0),
+        nullptr));
+    if (!origin) {
+        return std::nullopt;
+    }
+    return QPoint(origin->dst_x, origin->dst_y) / window.devicePixelRatio();
 }

@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #ifndef VANTREL_PROGRAM
 #error "VANTREL_PROGRAM is the built program, set by the build"
@@ -198,8 +200,85 @@ public:
         return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
     }
 
+    // From now on, notes where each window on the root (a manager's frame, or a window it
+    // leaves unframed) is when the manager maps it, and where it goes after.
+    void watchTopLevels() const {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root(), XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+
+    // The window on the root that holds `window`: the frame the manager put around it.
+    xcb_window_t topLevel(xcb_window_t window) const {
+        for (;;) {
+            const ReplyPointer<xcb_query_tree_reply_t> tree(
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+            if (!tree || tree->parent == root() || tree->parent == XCB_WINDOW_NONE) {
+                return window;
+            }
+            window = tree->parent;
+        }
+    }
+
+    // Where the top-level window first showed at least `size` on the screen: where the user
+    // first saw the window. A manager may map its frame small and out of the way first (kwin
+    // maps it at 1×1 in the corner, then sizes and places it).
+    std::optional<QPoint> placeFirstShown(xcb_window_t topLevel, QSize size) const {
+        readEvents();
+        for (const QRect& shown : whileMapped[topLevel]) {
+            if (shown.width() >= size.width() && shown.height() >= size.height()) {
+                return shown.topLeft();
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<QPoint> placeNow(xcb_window_t topLevel) const {
+        readEvents();
+        const auto found = places.find(topLevel);
+        return found == places.end() ? std::nullopt : std::optional(found->second.topLeft());
+    }
+
 private:
+    void readEvents() const {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            switch (event->response_type & 0x7f) {
+            case XCB_CREATE_NOTIFY: {
+                const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                places[created->window] =
+                    QRect(created->x, created->y, created->width, created->height);
+                break;
+            }
+            case XCB_CONFIGURE_NOTIFY: {
+                const auto* moved = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                if (moved->event == root()) {
+                    const QRect now(moved->x, moved->y, moved->width, moved->height);
+                    places[moved->window] = now;
+                    if (const auto shown = whileMapped.find(moved->window);
+                        shown != whileMapped.end()) {
+                        shown->second.push_back(now);
+                    }
+                }
+                break;
+            }
+            case XCB_MAP_NOTIFY: {
+                const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (mapped->event == root() && places.count(mapped->window) != 0 &&
+                    whileMapped.count(mapped->window) == 0) {
+                    whileMapped[mapped->window].push_back(places[mapped->window]);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            std::free(event);
+        }
+    }
+
     xcb_connection_t* connection;
+    // Each window on the root: where it is, and where it has been since first mapped.
+    mutable std::map<xcb_window_t, QRect> places;
+    mutable std::map<xcb_window_t, std::vector<QRect>> whileMapped;
 };
 
 // A process of the test's, ended with the test.
@@ -230,8 +309,8 @@ private slots:
         QTest::addColumn<QStringList>("manager");
         QTest::addColumn<bool>("xwayland"); // the manager brings its own X11 server
         QTest::addColumn<int>("scale");     // the program's QT_SCALE_FACTOR
-        // The manager tells the frame before it maps the window, so that the window opens in its
-        // place at once, with no jump once framed.
+        // The window opens in its place at once, with no jump once framed: the manager tells the
+        // frame before it maps the window, or (kwin) centres its frame on the window's centre.
         QTest::addColumn<bool>("placedOnce");
         QTest::newRow("openbox (LXDE, LXQt)") << QStringList{"openbox"} << false << 1 << true;
         QTest::newRow("xfwm4 (Xfce)")
@@ -241,9 +320,9 @@ private slots:
         QTest::newRow("metacity, the program at scale 2")
             << QStringList{"metacity"} << false << 2 << true;
         QTest::newRow("kwin_x11 (KDE Plasma on X11)")
-            << QStringList{"kwin_x11"} << false << 1 << false;
+            << QStringList{"kwin_x11"} << false << 1 << true;
         QTest::newRow("kwin_x11, the program at scale 2")
-            << QStringList{"kwin_x11"} << false << 2 << false;
+            << QStringList{"kwin_x11"} << false << 2 << true;
         QTest::newRow("mutter --x11 (GNOME on X11)")
             // mutter 43 tells it beforehand, mutter 48 a frame of none
             << QStringList{"mutter", "--x11", "--replace"} << false << 1 << false;
@@ -289,6 +368,9 @@ private slots:
         QTest::newRow("openbox, every core busy") << QStringList{"openbox"};
         QTest::newRow("xfwm4, every core busy") << QStringList{"xfwm4", "--compositor=off"};
         QTest::newRow("metacity, every core busy") << QStringList{"metacity"};
+        // kwin tells the frame only once it has framed the window: there is no answer to wait
+        // for, the frame must come out centred however late the manager gets to it.
+        QTest::newRow("kwin_x11, every core busy") << QStringList{"kwin_x11"};
     }
     void opensInPlaceOnABusyMachine() {
         QFETCH(QStringList, manager);
@@ -549,6 +631,8 @@ private:
             QTest::qWaitFor([&] { return screen.managerRuns(); }, 30000),
             qPrintable(manager.first() + " did not start: " + QString::fromLocal8Bit(saying())));
 
+        screen.watchTopLevels();
+
         Child loader;
         if (load == Load::everyCoreBusy) {
             loader.process.start(QStringLiteral("stress-ng"),
@@ -598,6 +682,12 @@ private:
         QCOMPARE(area->size(), QSize(489, 440) * scale);
         if (placedOnce) {
             QCOMPARE(area->topLeft(), *firstFramedPlace); // no jump after framing
+            // Nor before: the frame opens where it settles, not elsewhere while the program
+            // learns of it and moves.
+            const xcb_window_t framed = screen.topLevel(*window);
+            const std::optional<QPoint> opened = screen.placeFirstShown(framed, area->size());
+            QVERIFY2(opened, "the window's frame was never seen mapped");
+            QCOMPARE(*opened, screen.placeNow(framed).value_or(QPoint(-1, -1)));
         }
 
         const QRect whole = area->marginsAdded(*frame);

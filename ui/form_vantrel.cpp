@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cstdlib>
+
 namespace {
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -95,13 +97,28 @@ void FormVantrel::showCentred() {
     centreWithin(frame);
     // Not show(): a platform that maximises new windows (the browser's) keeps this one at its
     // fixed size too.
-    showNormal();
+    const auto showFixed = [this] { showNormal(); };
+    if (frame.isNull()) {
+        // Centred as if unframed, the manager centres the frame it puts around it on the same
+        // place, whatever its size.
+        showWithFrameAboutCentre(*windowHandle(), showFixed);
+    } else {
+        showFixed();
+    }
     // Activated as it shows, before its controls are (the browser's platform), the window gives
     // the focus to the control after the diameter: the diameter takes it back.
     ui->TD->setFocus(Qt::ActiveWindowFocusReason);
     // A window manager's frame may be known only once it has framed the window: centre the whole
     // window again then, title bar included; on X11 as the manager announces it.
-    const auto again = [this](QMargins framed) { centreWithin(framed); };
+    const auto again = [this](QMargins framed) {
+        // A manager that centred the frame itself (centre gravity) rounds half pixels its own
+        // way: a move by that pixel would be a jump of its own.
+        const QPoint off = centredPlace(framed) -
+                           placeOnScreen(*windowHandle()).value_or(windowHandle()->position());
+        if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1) {
+            centreWithin(framed);
+        }
+    };
     if (whenFramed(*windowHandle(), frame, again)) {
         return;
     }
@@ -120,11 +137,15 @@ QMargins FormVantrel::knownFrame() const {
             whole.right() - client.right(), whole.bottom() - client.bottom()};
 }
 
-void FormVantrel::centreWithin(QMargins frame) {
+QPoint FormVantrel::centredPlace(QMargins frame) const {
     QRect whole = geometry().marginsAdded(frame);
     whole.moveCenter(windowHandle()->screen()->availableGeometry().center());
+    return whole.marginsRemoved(frame).topLeft();
+}
+
+void FormVantrel::centreWithin(QMargins frame) {
     // The client area's own place: the manager puts its frame around it.
-    windowHandle()->setPosition(whole.marginsRemoved(frame).topLeft());
+    windowHandle()->setPosition(centredPlace(frame));
 }
 
 bool FormVantrel::eventFilter(QObject* watched, QEvent* event) {

@@ -40,7 +40,9 @@ private:
     void showDrawing();
     // The frame around the client area as the platform knows it now.
     QMargins knownFrame() const;
-    // Centres the whole window, given the frame its manager puts around the client area.
+    // Where the client area goes for the whole window to be centred, given the frame its manager
+    // puts around it; and the move there.
+    QPoint centredPlace(QMargins frame) const;
     void centreWithin(QMargins frame);
 
     std::unique_ptr<Ui::FormVantrel> ui;

@@ -5,6 +5,7 @@
 
 #include <QMargins>
 #include <QMessageBox>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,18 @@ void addOwnTitleBar(QWidget& window);
 // pixels, as its geometry is). Nothing where the platform is not X11, no manager runs, or none
 // answers.
 std::optional<QMargins> frameBeforeMapping(QWindow& window);
+
+// Shows the window through `show`, asking the X11 window manager to centre its frame, whatever
+// its size, on where the window itself would be centred unframed (the window's centre gravity,
+// which the manager keeps to as it maps the window). For managers that tell no frame, or a frame
+// of none, before they map the window (kwin, mutter): the window opens in its place at once
+// rather than jump once framed. Just `show` where the platform is not X11.
+void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show);
+
+// Where the window's client area is on the screen now, as the X11 server has it (in the window's
+// own pixels): the toolkit learns of a manager's move only some events later. Nothing where the
+// platform is not X11.
+std::optional<QPoint> placeOnScreen(QWindow& window);
 
 // For managers that frame a window only once it is mapped (kwin answers nothing beforehand,
 // mutter a frame of none): calls `framed` once, with the frame, when the manager announces one

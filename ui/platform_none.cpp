@@ -16,6 +16,14 @@ std::optional<QMargins> frameBeforeMapping(QWindow&) {
     return std::nullopt;
 }
 
+void showWithFrameAboutCentre(QWindow&, const std::function<void()>& show) {
+    show();
+}
+
+std::optional<QPoint> placeOnScreen(QWindow&) {
+    return std::nullopt;
+}
+
 bool whenFramed(QWindow&, QMargins, std::function<void(QMargins)>) {
     return false;
 }

@@ -14,17 +14,13 @@ openbox) ;;
     ;;
 esac
 runtime=$(mktemp -d)
-pids=()
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/xvfb-session.sh
+source "$source_dir/tools/xvfb-session.sh"
+start_display
+export DISPLAY=$display
+pids=("$xvfb_pid")
 trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$runtime"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$runtime/display" ] && break
-    sleep 0.1
-done
-[ -s "$runtime/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-read -r number <"$runtime/display"
-export DISPLAY=:$number
 openbox --sm-disable >"$runtime/manager.log" 2>&1 &
 pids+=($!)
 # The manager runs once it has taken the screen: its check window is on the root.

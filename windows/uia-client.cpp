@@ -541,12 +541,16 @@ int wmain(int argc, wchar_t** argv) {
         say(L"UI Automation: failed");
         return 1;
     }
-    HWND main_window = wait_for_window(program.dwProcessId, nullptr, 60);
-    if (!main_window) {
-        differs(L"no window titled Vantrel within a minute");
+    // A step the rest cannot go on without: the program is ended and the run fails.
+    const auto give_up = [&program] {
         TerminateProcess(program.hProcess, 1);
         say(L"UI Automation: failed");
         return 1;
+    };
+    HWND main_window = wait_for_window(program.dwProcessId, nullptr, 60);
+    if (!main_window) {
+        differs(L"no window titled Vantrel within a minute");
+        return give_up();
     }
     Sleep(1000); // the first paint, and the window manager's frame
 
@@ -554,9 +558,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<Element> tree = tree_of(automation.p, main_window);
     print_tree(tree);
     if (tree.empty()) {
-        TerminateProcess(program.hProcess, 1);
-        say(L"UI Automation: failed");
-        return 1;
+        return give_up();
     }
     compare_with_form(tree, form);
 
@@ -565,9 +567,7 @@ int wmain(int argc, wchar_t** argv) {
     const Element* exit_button = find_id(tree, L"FormVantrel.Command退出");
     if (!td || !display || !exit_button) {
         differs(L"without TD, 显示 and 退出 the rest cannot run");
-        TerminateProcess(program.hProcess, 1);
-        say(L"UI Automation: failed");
-        return 1;
+        return give_up();
     }
     std::wstring value;
     if (!value_of(td->element, value))
@@ -588,9 +588,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND message_window = wait_for_window(program.dwProcessId, main_window, 20);
     if (!message_window) {
         differs(L"600 and 显示 brought no message window within 20 s");
-        TerminateProcess(program.hProcess, 1);
-        say(L"UI Automation: failed");
-        return 1;
+        return give_up();
     }
     Sleep(500);
     if (argc > 3)
@@ -600,9 +598,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<Element> message_tree = tree_of(automation.p, message_window);
     print_tree(message_tree);
     if (message_tree.empty()) {
-        TerminateProcess(program.hProcess, 1);
-        say(L"UI Automation: failed");
-        return 1;
+        return give_up();
     }
     const Element* text = nullptr;
     const Element* ok = nullptr;

@@ -13,7 +13,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium, devices } from 'playwright-core';
 import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
-    meanDifference, resultBoxes, twips } from './form.mjs';
+    focusedInPage, meanDifference, resultBoxes, twips } from './form.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -270,16 +270,8 @@ const imeCases = [
     ['Chinese composed in pinyin, then committed', 'Clj', ['jiao', '较松'], '较松键联接'],
 ];
 
-// The element that has the browser's focus, inside shadow roots too.
 function focusedElement(page) {
-    return page.evaluate(() => {
-        let element = document.activeElement;
-        while (element?.shadowRoot?.activeElement) {
-            element = element.shadowRoot.activeElement;
-        }
-        return { tag: element?.tagName, editable: Boolean(element?.isContentEditable) ||
-            ['INPUT', 'TEXTAREA'].includes(element?.tagName) };
-    });
+    return page.evaluate(focusedInPage);
 }
 
 for (const [identity, device] of Object.entries(identities)) {

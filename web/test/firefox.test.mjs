@@ -17,8 +17,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth, meanDifference,
-    resultBoxes, twips } from './form.mjs';
+import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
+    focusedInPage, meanDifference, resultBoxes, twips } from './form.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -258,16 +258,8 @@ const commits = [
     ['digits committed one at a time', 'TD', [...'50'], '50'],
 ];
 
-// The element that has the browser's focus, inside shadow roots too.
 function focusedElement() {
-    return page.evaluate(() => {
-        let element = document.activeElement;
-        while (element?.shadowRoot?.activeElement) {
-            element = element.shadowRoot.activeElement;
-        }
-        return { tag: element?.tagName, editable: Boolean(element?.isContentEditable) ||
-            ['INPUT', 'TEXTAREA'].includes(element?.tagName) };
-    });
+    return page.evaluate(focusedInPage);
 }
 
 test('text committed by an input method lands once, as committed, and is looked up', limit, async () => {

@@ -1,5 +1,6 @@
 // The window as the browser tests find it on the page: its client area and controls in CSS
-// pixels, as the form places them (in twips), and a measure of two screenshots' difference.
+// pixels, as the form places them (in twips), a measure of two screenshots' difference, and the
+// element that has the browser's focus.
 
 export const clientWidth = 489;
 export const clientHeight = 440;
@@ -39,4 +40,15 @@ export function meanDifference(a, b) {
         }
     }
     return sum / (3 * a.width * a.height);
+}
+
+// The element that has the browser's focus, inside shadow roots too: its tag, and whether it
+// takes typed text. Runs in a page.
+export function focusedInPage() {
+    let element = document.activeElement;
+    while (element?.shadowRoot?.activeElement) {
+        element = element.shadowRoot.activeElement;
+    }
+    return { tag: element?.tagName, editable: Boolean(element?.isContentEditable) ||
+        ['INPUT', 'TEXTAREA'].includes(element?.tagName) };
 }

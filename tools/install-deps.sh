@@ -55,6 +55,8 @@ web_packages=(
     # the host's Qt: its tools and Chinese translation build the browser's one from Debian's
     # qtbase source, which dpkg-dev fetches and patch changes; perl runs its header sync
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev patch perl libfast-float-dev
+    # lconvert keeps only the contexts of Qt's translation that the window shows
+    qt6-l10n-tools
     # the compiler (emcc needs Node's acorn, its Node runs the lookup's tests), the precompressed
     # copies and the notices
     emscripten node-acorn brotli python3

@@ -25,6 +25,8 @@ qt_options=(
     -no-dbus
     # The browser platform's drag and drop names MIME types; their database is not needed.
     -no-feature-mimetype-database
+    # The program sets no style sheet.
+    -no-feature-style-stylesheet
 )
 # Qt 6.8's MIME types for the browser's clipboard and drag and drop read their XML streams.
 for feature in "${program_qt_features[@]}"; do

@@ -420,6 +420,36 @@ test('a screen reader finds every control with its Chinese name and value, after
     await context.close();
 });
 
+// Qt's own texts that the window does not set: the page carries only the part of Qt's Chinese
+// translation that the window shows, so a text missing from it would come up in English.
+test('the text boxes\' context menus are in Chinese, as the toolkit\'s translation gives them', async () => {
+    const { context, page } = await openPage();
+    await page.waitForTimeout(300);
+    const cdp = await context.newCDPSession(page);
+    const window = new Window(page, await windowFrame(page));
+    const menus = [
+        ['TD', controls.TD, ['剪切', '复制', '粘贴', '删除', '全选']],
+        ['the result box TJ (read-only)', resultBoxes.TJ, ['复制', '全选']],
+    ];
+    for (const [box, place, entries] of menus) {
+        await window.click(...place);
+        const { x, y } = window.at(...place);
+        await page.mouse.click(x, y, { button: 'right' });
+        await page.waitForTimeout(200);
+        const items = (await accessibilityTree(cdp))
+            .filter(([role]) => role === 'menuitem').map(([, name]) => name);
+        for (const entry of entries) {
+            assert.ok(items.some((name) => name.startsWith(entry)),
+                `${box}: no ${entry} in its menu (${items.join(', ')})`);
+        }
+        assert.ok(items.length > 0 && items.every((name) => /^\p{Script=Han}/u.test(name)),
+            `${box}: an entry not in Chinese (${items.join(', ')})`);
+        await page.keyboard.press('Escape');
+        await page.waitForTimeout(100);
+    }
+    await context.close();
+});
+
 test('at a device pixel ratio of 2: the same size, the drawing at twice the resolution', async () => {
     const { context, page } = await openPage({ ratio: 2 });
     await page.waitForTimeout(500);

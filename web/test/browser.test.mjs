@@ -319,31 +319,44 @@ const screens = [
     ['laptop-1280x800', 1280, 800, 1, false], ['desktop-1920x1080', 1920, 1080, 1, false],
 ];
 
+// The window as a width×height screen shows the page: seen whole and centred at the zoom the
+// browser shows the page at, that zoom 1 from 768×500 CSS px up, pinch-zoom allowed, and drawn
+// crisp (Qt draws the window at the device's own pixels at that zoom). Gives the window's frame.
+async function assertShownWhole(page, { width, height, ratio }, what) {
+    const frame = await windowFrame(page);
+    // The page's layout and how far the browser zooms it out to show it whole.
+    const view = await page.evaluate(() => ({ width: document.documentElement.clientWidth,
+        scale: window.visualViewport.scale, viewport: document.querySelector('meta[name=viewport]').content }));
+    assert.doesNotMatch(view.viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, `${what}: pinch-zoom is allowed`);
+    const shown = { left: 0, right: width / view.scale };
+    assert.ok(frame.x >= shown.left && frame.x + frame.width <= shown.right,
+        `${what}: window ${frame.x}..${frame.x + frame.width} on a page shown ${shown.left}..${shown.right}`);
+    assert.ok(frame.y >= 0 && frame.y + frame.height <= height / view.scale,
+        `${what}: window ${frame.y}..${frame.y + frame.height} on a page shown 0..${height / view.scale}`);
+    assert.ok(Math.abs(frame.x + frame.width / 2 - view.width / 2) <= 3,
+        `${what}: centred across (window ${frame.x}..${frame.x + frame.width}, page ${view.width} wide)`);
+    assert.ok(Math.abs(frame.y + frame.height / 2 - (frame.screen.y + frame.screen.height / 2)) <= 3,
+        `${what}: centred down (window ${frame.y}..${frame.y + frame.height}, ` +
+        `screen ${frame.screen.y}..${frame.screen.y + frame.screen.height})`);
+    // A phone on its side may be as wide, but too low for the window at its own size.
+    if (width >= 768 && height >= 500) {
+        assert.equal(view.scale, 1, `${what}: at its own size`);
+    }
+    const backing = await page.locator('.qt-window canvas.qt-window-content').first()
+        .evaluate((canvas) => [canvas.width, canvas.height]);
+    const shownPixels = [clientWidth, clientHeight].map((size) => size * ratio * view.scale);
+    assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
+        `${what}: a canvas of ${backing} pixels shown over ${shownPixels.map(Math.round)} device pixels`);
+    return frame;
+}
+
 for (const [name, width, height, ratio, touch] of screens) {
     test(`a ${width}×${height} screen (${name.split('-')[0]}): the whole window visible and centred, zoomable; 显示 looks up`, async () => {
         const context = await browser.newContext({ viewport: { width, height }, screen: { width, height },
             deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
         const { page } = await openPage({ context });
         await page.waitForTimeout(500);
-        const frame = await windowFrame(page);
-        // The page's layout and how far the browser zooms it out to show it whole.
-        const view = await page.evaluate(() => ({ width: document.documentElement.clientWidth,
-            scale: window.visualViewport.scale, viewport: document.querySelector('meta[name=viewport]').content }));
-        assert.doesNotMatch(view.viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'pinch-zoom is allowed');
-        const shown = { left: 0, right: width / view.scale };
-        assert.ok(frame.x >= shown.left && frame.x + frame.width <= shown.right,
-            `window ${frame.x}..${frame.x + frame.width} on a page shown ${shown.left}..${shown.right}`);
-        assert.ok(frame.y >= 0 && frame.y + frame.height <= height / view.scale, `window ${frame.y}..${frame.y + frame.height} high`);
-        assert.ok(Math.abs(frame.x + frame.width / 2 - view.width / 2) <= 3, 'centred');
-        if (width >= 768) {
-            assert.equal(view.scale, 1, 'at its own size');
-        }
-        // Crisp: Qt draws the window at the device's own pixels, at the zoom it is shown at.
-        const backing = await page.locator('.qt-window canvas.qt-window-content').first()
-            .evaluate((canvas) => [canvas.width, canvas.height]);
-        const shownPixels = [clientWidth, clientHeight].map((size) => size * ratio * view.scale);
-        assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
-            `a canvas of ${backing} pixels shown over ${shownPixels.map(Math.round)} device pixels`);
+        const frame = await assertShownWhole(page, { width, height, ratio }, name);
         await page.screenshot({ path: path.join(dist, '..', `web-${name}.png`) });
         const window = new Window(page, frame);
         const press = (control) => (touch ? window.tap(...controls[control]) : window.click(...controls[control]));
@@ -356,6 +369,79 @@ for (const [name, width, height, ratio, touch] of screens) {
         await context.close();
     });
 }
+
+// Phones and a tablet turned after the page loaded, to landscape and back: [name, width, height,
+// ratio] of the upright screen (Chromium's device emulation: the screen and the page's view
+// turn together, as when a phone is turned).
+const turnedScreens = [
+    ['phone-390x844', 390, 844, 3], ['phone-320x568', 320, 568, 2], ['tablet-768x1024', 768, 1024, 2],
+];
+
+for (const [name, width, height, ratio] of turnedScreens) {
+    test(`a ${width}×${height} screen turned to landscape and back: the window whole, centred and crisp on every side; a tap on 显示 looks up`, async () => {
+        const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio,
+            isMobile: true, hasTouch: true });
+        const { page } = await openPage({ context });
+        await page.waitForTimeout(500);
+        const sides = [['upright', width, height], ['landscape', height, width], ['upright-again', width, height]];
+        let frame;
+        for (const [side, sideWidth, sideHeight] of sides) {
+            if (side !== 'upright') {
+                await page.setViewportSize({ width: sideWidth, height: sideHeight });
+                await page.waitForTimeout(700);
+            }
+            frame = await assertShownWhole(page, { width: sideWidth, height: sideHeight, ratio }, `${name} ${side}`);
+            await page.screenshot({ path: path.join(dist, '..', `web-turned-${name}-${side}.png`) });
+        }
+        const window = new Window(page, frame);
+        await window.tap(...controls.TD);
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type('50');
+        await window.tap(...controls.显示);
+        await page.waitForTimeout(150);
+        assert.equal(await window.field('TJ'), '14×9');
+        await context.close();
+    });
+}
+
+// Fingers put down on the screen at `from`, moved in steps to `to` and lifted (CDP's touch
+// input, which the browser takes as a real screen's: its gestures, and touch-action).
+async function moveFingers(cdp, from, to) {
+    const points = (share) => from.map(({ x, y }, i) => ({ id: i + 1,
+        x: x + (to[i].x - x) * share, y: y + (to[i].y - y) * share }));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
+    for (let step = 1; step <= 20; ++step) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(step / 20) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+test('on a phone, two fingers pinched over the window zoom the page; one finger stays the window\'s', async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+        isMobile: true, hasTouch: true });
+    const { page } = await openPage({ context });
+    await page.waitForTimeout(500);
+    const frame = await windowFrame(page);
+    const cdp = await context.newCDPSession(page);
+    const view = () => page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.pageLeft,
+        top: visualViewport.pageTop }));
+    const before = await view();
+    // Over the window's controls, in the pixels of the view the browser shows (the page zoomed
+    // out), two fingers spread apart.
+    const over = { x: (frame.client.x + frame.client.width * 0.7) * before.scale,
+        y: (frame.client.y + frame.client.height * 0.5) * before.scale };
+    await moveFingers(cdp, [{ x: over.x - 20, y: over.y }, { x: over.x + 20, y: over.y }],
+        [{ x: over.x - 100, y: over.y }, { x: over.x + 100, y: over.y }]);
+    await page.waitForTimeout(300);
+    const zoomed = await view();
+    assert.ok(zoomed.scale > before.scale * 1.2, `zoom ${before.scale} became ${zoomed.scale} after the pinch`);
+    await page.screenshot({ path: path.join(dist, '..', 'web-pinched-phone-390x844.png') });
+    // One finger dragged over the window is Qt's: the zoomed page stays where it is.
+    await moveFingers(cdp, [{ x: 200, y: 500 }], [{ x: 100, y: 300 }]);
+    await page.waitForTimeout(300);
+    assert.deepEqual(await view(), zoomed, 'a one-finger drag over the window moved the page');
+    await context.close();
+});
 
 // Each control's accessible name as the form gives it (ui/FormVantrel.ui).
 function formAccessibleNames() {

@@ -435,6 +435,12 @@ test('on a phone, two fingers pinched over the window zoom the page; one finger 
     await page.waitForTimeout(300);
     const zoomed = await view();
     assert.ok(zoomed.scale > before.scale * 1.2, `zoom ${before.scale} became ${zoomed.scale} after the pinch`);
+    // Drawn anew at the pixels it is shown at now, whole: not the old canvas drawn enlarged.
+    const backing = await page.locator('.qt-window canvas.qt-window-content').first()
+        .evaluate((canvas) => [canvas.width, canvas.height]);
+    const shownPixels = [clientWidth, clientHeight].map((size) => size * Math.min(3 * zoomed.scale, 3));
+    assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
+        `a canvas of ${backing} pixels for a window shown over ${shownPixels.map(Math.round)} device pixels`);
     await page.screenshot({ path: path.join(dist, '..', 'web-pinched-phone-390x844.png') });
     // One finger dragged over the window is Qt's: the zoomed page stays where it is.
     await moveFingers(cdp, [{ x: 200, y: 500 }], [{ x: 100, y: 300 }]);
@@ -463,12 +469,30 @@ async function accessibilityTree(cdp) {
         [node.role?.value, node.name?.value ?? '', node.value?.value ?? '']);
 }
 
+// The node of the page's accessibility tree with the browser's focus, as [role, name, value]:
+// where a screen reader says the keyboard is.
+async function focusedInTree(cdp) {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const focused = nodes.filter((node) => !node.ignored && node.role?.value !== 'RootWebArea' &&
+        node.properties?.some(({ name, value }) => name === 'focused' && value.value));
+    return focused.map((node) => [node.role?.value, node.name?.value ?? '', node.value?.value ?? '']);
+}
+
+// Text boxes a screen reader would land on and hear as "edit, blank".
+function namelessTextBoxes(tree) {
+    return tree.filter(([role, name]) => role === 'textbox' && !name);
+}
+
 test('a screen reader finds every control with its Chinese name and value, after each lookup', async () => {
     const { context, page } = await openPage();
     await page.waitForTimeout(300);
     const cdp = await context.newCDPSession(page);
     const window = new Window(page, await windowFrame(page));
     const names = formAccessibleNames();
+    // As the window opens, the diameter has the focus, and the screen reader is told so.
+    assert.deepEqual(namelessTextBoxes(await accessibilityTree(cdp)), [], 'as the window opens');
+    assert.deepEqual((await focusedInTree(cdp)).map(([role, name]) => [role, name]),
+        [['textbox', names.TD]], 'the focus as the window opens');
     const cases = [['30', '较松键联接'], ['5.5', '一般键联接'], ['50', '一般键联接'], ['230', '较紧键联接']];
     const answers = execFileSync(answersProgram, cases.flat(), { encoding: 'utf8' })
         .trim().split('\n').map((line) => JSON.parse(line));
@@ -487,6 +511,8 @@ test('a screen reader finds every control with its Chinese name and value, after
             await page.waitForTimeout(150);
         }
         const after = expected.message ? await accessibilityTree(cdp) : tree;
+        assert.deepEqual(namelessTextBoxes(tree), [], `after ${diameter}`);
+        assert.deepEqual(namelessTextBoxes(after), [], `after ${diameter}, the message closed`);
         const row = (role, name) => after.find(([r, n]) => r === role && n === name);
         assert.deepEqual(row('textbox', names.TD), ['textbox', names.TD, diameter], 'TD');
         // The connection box, and its edit field, where a screen reader lands as it is typed in.
@@ -587,9 +613,10 @@ test('退出 ends the program, and the page says so', async () => {
     await context.close();
 });
 
-test('after the range message closes by Enter, Esc or Space, the keyboard is back on 显示', async () => {
+test('after the range message closes by Enter, Esc or Space, the keyboard is back on 显示, and a screen reader hears so', async () => {
     const { context, page } = await openPage();
     await page.waitForTimeout(300);
+    const cdp = await context.newCDPSession(page);
     const window = new Window(page, await windowFrame(page, 1));
     await window.enter('5.5', '一般键联接');
     const plain = await window.look();
@@ -599,19 +626,29 @@ test('after the range message closes by Enter, Esc or Space, the keyboard is bac
             (a, b) => [meanDifference(a, b)]);
         return difference > 0.01;
     };
+    const focused = async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]);
     await window.click(...controls.显示);
     assert.ok(await messageShown(), 'no message after a click on 显示');
     for (const key of ['Enter', 'Escape', 'Space']) {
         await page.keyboard.press(key);
         assert.ok(!await messageShown(), `the message stayed after ${key}`);
+        assert.deepEqual(await focused(), [['button', '显示']], `the browser's focus after ${key}`);
         // Enter on the focused 显示 runs the lookup again, and the message comes back.
         await page.keyboard.press('Enter');
         assert.ok(await messageShown(), `after ${key} closed the message, Enter on 显示 did nothing`);
     }
-    // Tab goes on from 显示 to 退出, as in the window's tab order, and Enter there ends it.
+    // Tab goes on from 显示 to 退出, as in the window's tab order. A key typed there goes to
+    // 退出, where it does nothing: not into a text box hidden from view, nor into the diameter.
     await page.keyboard.press('Enter');
     assert.ok(!await messageShown(), 'the message stayed after Enter');
     await page.keyboard.press('Tab');
+    assert.deepEqual(await focused(), [['button', '退出']], 'the browser\'s focus after Tab');
+    await page.keyboard.type('7');
+    await page.waitForTimeout(100);
+    const typedInto = (await accessibilityTree(cdp)).filter(([role, , value]) => role === 'textbox' && value.includes('7'));
+    assert.deepEqual(typedInto, [], 'a 7 typed on 退出 went into a text box');
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('input')].map((input) => input.value)
+        .filter((value) => value.includes('7'))), [], 'a 7 typed on 退出 went into the page\'s hidden input');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.body.dataset.state !== 'running', null, { timeout: 10000 });
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');

@@ -629,6 +629,7 @@ test('after the range message closes by Enter, Esc or Space, the keyboard is bac
     const focused = async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]);
     await window.click(...controls.显示);
     assert.ok(await messageShown(), 'no message after a click on 显示');
+    assert.deepEqual(await focused(), [['button', '确定']], 'the browser\'s focus on the message');
     for (const key of ['Enter', 'Escape', 'Space']) {
         await page.keyboard.press(key);
         assert.ok(!await messageShown(), `the message stayed after ${key}`);

@@ -105,6 +105,7 @@ void FormVantrel::showCentred() {
     } else {
         showFixed();
     }
+    keepCentredInPage();
     // Activated as it shows, before its controls are (the browser's platform), the window gives
     // the focus to the control after the diameter: the diameter takes it back.
     ui->TD->setFocus(Qt::ActiveWindowFocusReason);
@@ -146,6 +147,22 @@ QPoint FormVantrel::centredPlace(QMargins frame) const {
 void FormVantrel::centreWithin(QMargins frame) {
     // The client area's own place: the manager puts its frame around it.
     windowHandle()->setPosition(centredPlace(frame));
+}
+
+void FormVantrel::keepCentredInPage() {
+#ifdef Q_OS_WASM
+    // The frame is asked of the platform, which frames the window as it shows it: the widget's
+    // own copy of the frame stays none until the window moves.
+    const auto centre = [this] { centreWithin(windowHandle()->frameMargins()); };
+    centre();
+    // The page may also be shown at another zoom now (a phone zooms the page out to hold the
+    // window): the window is drawn anew at the pixels it is shown at, which its move takes up.
+    connect(windowHandle()->screen(), &QScreen::geometryChanged, this, [this, centre] {
+        centre();
+        showDrawing();
+        update();
+    });
+#endif
 }
 
 bool FormVantrel::eventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,9 @@ private:
     // puts around it; and the move there.
     QPoint centredPlace(QMargins frame) const;
     void centreWithin(QMargins frame);
+    // In the browser, where the screen is the page: centres the shown window, framed, and again
+    // each time the page changes size (a phone turned, a browser window resized).
+    void keepCentredInPage();
 
     std::unique_ptr<Ui::FormVantrel> ui;
     std::array<QLineEdit*, vantrel::resultFieldCount> resultBoxes{};

@@ -29,7 +29,9 @@
 
     // A screen narrower or lower than the window: the page is laid out as large as the window
     // needs and the browser shows it whole, zoomed out to fit, drawn at the device's own pixels
-    // (pinch-zoom stays allowed). Wider screens show it at its own size.
+    // (pinch-zoom stays allowed). Wider screens show it at its own size. Fitted again whenever
+    // the phone is turned: the zoom is said outright, so that the page is not left at the zoom of
+    // the other side (the program centres its window again on the resized page).
     const fitWidth = 513; // the window, 497 CSS px with its frame, and a margin
     const fitHeight = 500; // the window, 470 CSS px with its title bar, and the notes below
     function fitScreen() {
@@ -38,11 +40,17 @@
         const short = Math.min(window.screen.width, window.screen.height);
         const [width, height] = landscape ? [long, short] : [short, long];
         const needed = Math.ceil(Math.max(fitWidth, fitHeight * width / height));
-        document.querySelector('meta[name="viewport"]').content = needed > width
-            ? 'width=' + needed : 'width=device-width, initial-scale=1';
+        const zoom = Math.floor(width / needed * 1e4) / 1e4;
+        const content = needed > width ? 'width=' + needed + ', initial-scale=' + zoom
+            : 'width=device-width, initial-scale=1';
+        const viewport = document.querySelector('meta[name="viewport"]');
+        if (viewport.content !== content) {
+            viewport.content = content;
+        }
     }
     fitScreen();
     window.matchMedia('(orientation: landscape)').addEventListener('change', fitScreen);
+    window.addEventListener('resize', fitScreen);
 
     if (location.protocol === 'file:') {
         showOpenedFromFolder();
@@ -131,6 +139,7 @@
                 },
             },
         }).then(function () {
+            letPinchZoomOverTheWindow();
             // Qt puts the window's controls into the page's accessibility tree once its hidden
             // "Enable Screen Reader" button is pressed: pressed here, so that a screen reader
             // finds them from the start.
@@ -145,6 +154,20 @@
                 showProblem(reasonOf(error && error.message ? error.message : error));
             }
         });
+    }
+
+    // Qt's screen keeps every touch for itself (touch-action: none on its elements), so that a
+    // pinch over the window zoomed nothing. Two fingers are left to the browser, which zooms
+    // the page with them; Qt still gets one finger's taps and drags (a tap on a text box, on a
+    // button; a drag that selects text).
+    function letPinchZoomOverTheWindow() {
+        const qtScreen = screen.querySelector('#qt-shadow-container');
+        if (!qtScreen || !qtScreen.shadowRoot) {
+            return;
+        }
+        const style = document.createElement('style');
+        style.textContent = '.qt-screen, .qt-screen div { touch-action: pinch-zoom; }';
+        qtScreen.shadowRoot.appendChild(style);
     }
 
     // The program's script (it defines vantrel_entry), then Qt's loader, which starts it.

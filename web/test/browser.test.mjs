@@ -319,31 +319,44 @@ const screens = [
     ['laptop-1280x800', 1280, 800, 1, false], ['desktop-1920x1080', 1920, 1080, 1, false],
 ];
 
+// The window as a width×height screen shows the page: seen whole and centred at the zoom the
+// browser shows the page at, that zoom 1 from 768×500 CSS px up, pinch-zoom allowed, and drawn
+// crisp (Qt draws the window at the device's own pixels at that zoom). Gives the window's frame.
+async function assertShownWhole(page, { width, height, ratio }, what) {
+    const frame = await windowFrame(page);
+    // The page's layout and how far the browser zooms it out to show it whole.
+    const view = await page.evaluate(() => ({ width: document.documentElement.clientWidth,
+        scale: window.visualViewport.scale, viewport: document.querySelector('meta[name=viewport]').content }));
+    assert.doesNotMatch(view.viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, `${what}: pinch-zoom is allowed`);
+    const shown = { left: 0, right: width / view.scale };
+    assert.ok(frame.x >= shown.left && frame.x + frame.width <= shown.right,
+        `${what}: window ${frame.x}..${frame.x + frame.width} on a page shown ${shown.left}..${shown.right}`);
+    assert.ok(frame.y >= 0 && frame.y + frame.height <= height / view.scale,
+        `${what}: window ${frame.y}..${frame.y + frame.height} on a page shown 0..${height / view.scale}`);
+    assert.ok(Math.abs(frame.x + frame.width / 2 - view.width / 2) <= 3,
+        `${what}: centred across (window ${frame.x}..${frame.x + frame.width}, page ${view.width} wide)`);
+    assert.ok(Math.abs(frame.y + frame.height / 2 - (frame.screen.y + frame.screen.height / 2)) <= 3,
+        `${what}: centred down (window ${frame.y}..${frame.y + frame.height}, ` +
+        `screen ${frame.screen.y}..${frame.screen.y + frame.screen.height})`);
+    // A phone on its side may be as wide, but too low for the window at its own size.
+    if (width >= 768 && height >= 500) {
+        assert.equal(view.scale, 1, `${what}: at its own size`);
+    }
+    const backing = await page.locator('.qt-window canvas.qt-window-content').first()
+        .evaluate((canvas) => [canvas.width, canvas.height]);
+    const shownPixels = [clientWidth, clientHeight].map((size) => size * ratio * view.scale);
+    assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
+        `${what}: a canvas of ${backing} pixels shown over ${shownPixels.map(Math.round)} device pixels`);
+    return frame;
+}
+
 for (const [name, width, height, ratio, touch] of screens) {
     test(`a ${width}×${height} screen (${name.split('-')[0]}): the whole window visible and centred, zoomable; 显示 looks up`, async () => {
         const context = await browser.newContext({ viewport: { width, height }, screen: { width, height },
             deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
         const { page } = await openPage({ context });
         await page.waitForTimeout(500);
-        const frame = await windowFrame(page);
-        // The page's layout and how far the browser zooms it out to show it whole.
-        const view = await page.evaluate(() => ({ width: document.documentElement.clientWidth,
-            scale: window.visualViewport.scale, viewport: document.querySelector('meta[name=viewport]').content }));
-        assert.doesNotMatch(view.viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'pinch-zoom is allowed');
-        const shown = { left: 0, right: width / view.scale };
-        assert.ok(frame.x >= shown.left && frame.x + frame.width <= shown.right,
-            `window ${frame.x}..${frame.x + frame.width} on a page shown ${shown.left}..${shown.right}`);
-        assert.ok(frame.y >= 0 && frame.y + frame.height <= height / view.scale, `window ${frame.y}..${frame.y + frame.height} high`);
-        assert.ok(Math.abs(frame.x + frame.width / 2 - view.width / 2) <= 3, 'centred');
-        if (width >= 768) {
-            assert.equal(view.scale, 1, 'at its own size');
-        }
-        // Crisp: Qt draws the window at the device's own pixels, at the zoom it is shown at.
-        const backing = await page.locator('.qt-window canvas.qt-window-content').first()
-            .evaluate((canvas) => [canvas.width, canvas.height]);
-        const shownPixels = [clientWidth, clientHeight].map((size) => size * ratio * view.scale);
-        assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
-            `a canvas of ${backing} pixels shown over ${shownPixels.map(Math.round)} device pixels`);
+        const frame = await assertShownWhole(page, { width, height, ratio }, name);
         await page.screenshot({ path: path.join(dist, '..', `web-${name}.png`) });
         const window = new Window(page, frame);
         const press = (control) => (touch ? window.tap(...controls[control]) : window.click(...controls[control]));
@@ -356,6 +369,85 @@ for (const [name, width, height, ratio, touch] of screens) {
         await context.close();
     });
 }
+
+// Phones and a tablet turned after the page loaded, to landscape and back: [name, width, height,
+// ratio] of the upright screen (Chromium's device emulation: the screen and the page's view
+// turn together, as when a phone is turned).
+const turnedScreens = [
+    ['phone-390x844', 390, 844, 3], ['phone-320x568', 320, 568, 2], ['tablet-768x1024', 768, 1024, 2],
+];
+
+for (const [name, width, height, ratio] of turnedScreens) {
+    test(`a ${width}×${height} screen turned to landscape and back: the window whole, centred and crisp on every side; a tap on 显示 looks up`, async () => {
+        const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio,
+            isMobile: true, hasTouch: true });
+        const { page } = await openPage({ context });
+        await page.waitForTimeout(500);
+        const sides = [['upright', width, height], ['landscape', height, width], ['upright-again', width, height]];
+        let frame;
+        for (const [side, sideWidth, sideHeight] of sides) {
+            if (side !== 'upright') {
+                await page.setViewportSize({ width: sideWidth, height: sideHeight });
+                await page.waitForTimeout(700);
+            }
+            frame = await assertShownWhole(page, { width: sideWidth, height: sideHeight, ratio }, `${name} ${side}`);
+            await page.screenshot({ path: path.join(dist, '..', `web-turned-${name}-${side}.png`) });
+        }
+        const window = new Window(page, frame);
+        await window.tap(...controls.TD);
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type('50');
+        await window.tap(...controls.显示);
+        await page.waitForTimeout(150);
+        assert.equal(await window.field('TJ'), '14×9');
+        await context.close();
+    });
+}
+
+// Fingers put down on the screen at `from`, moved in steps to `to` and lifted (CDP's touch
+// input, which the browser takes as a real screen's: its gestures, and touch-action).
+async function moveFingers(cdp, from, to) {
+    const points = (share) => from.map(({ x, y }, i) => ({ id: i + 1,
+        x: x + (to[i].x - x) * share, y: y + (to[i].y - y) * share }));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
+    for (let step = 1; step <= 20; ++step) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(step / 20) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+test('on a phone, two fingers pinched over the window zoom the page; one finger stays the window\'s', async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+        isMobile: true, hasTouch: true });
+    const { page } = await openPage({ context });
+    await page.waitForTimeout(500);
+    const frame = await windowFrame(page);
+    const cdp = await context.newCDPSession(page);
+    const view = () => page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.pageLeft,
+        top: visualViewport.pageTop }));
+    const before = await view();
+    // Over the window's controls, in the pixels of the view the browser shows (the page zoomed
+    // out), two fingers spread apart.
+    const over = { x: (frame.client.x + frame.client.width * 0.7) * before.scale,
+        y: (frame.client.y + frame.client.height * 0.5) * before.scale };
+    await moveFingers(cdp, [{ x: over.x - 20, y: over.y }, { x: over.x + 20, y: over.y }],
+        [{ x: over.x - 100, y: over.y }, { x: over.x + 100, y: over.y }]);
+    await page.waitForTimeout(300);
+    const zoomed = await view();
+    assert.ok(zoomed.scale > before.scale * 1.2, `zoom ${before.scale} became ${zoomed.scale} after the pinch`);
+    // Drawn anew at the pixels it is shown at now, whole: not the old canvas drawn enlarged.
+    const backing = await page.locator('.qt-window canvas.qt-window-content').first()
+        .evaluate((canvas) => [canvas.width, canvas.height]);
+    const shownPixels = [clientWidth, clientHeight].map((size) => size * Math.min(3 * zoomed.scale, 3));
+    assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
+        `a canvas of ${backing} pixels for a window shown over ${shownPixels.map(Math.round)} device pixels`);
+    await page.screenshot({ path: path.join(dist, '..', 'web-pinched-phone-390x844.png') });
+    // One finger dragged over the window is Qt's: the zoomed page stays where it is.
+    await moveFingers(cdp, [{ x: 200, y: 500 }], [{ x: 100, y: 300 }]);
+    await page.waitForTimeout(300);
+    assert.deepEqual(await view(), zoomed, 'a one-finger drag over the window moved the page');
+    await context.close();
+});
 
 // Each control's accessible name as the form gives it (ui/FormVantrel.ui).
 function formAccessibleNames() {
@@ -377,12 +469,30 @@ async function accessibilityTree(cdp) {
         [node.role?.value, node.name?.value ?? '', node.value?.value ?? '']);
 }
 
+// The node of the page's accessibility tree with the browser's focus, as [role, name, value]:
+// where a screen reader says the keyboard is.
+async function focusedInTree(cdp) {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const focused = nodes.filter((node) => !node.ignored && node.role?.value !== 'RootWebArea' &&
+        node.properties?.some(({ name, value }) => name === 'focused' && value.value));
+    return focused.map((node) => [node.role?.value, node.name?.value ?? '', node.value?.value ?? '']);
+}
+
+// Text boxes a screen reader would land on and hear as "edit, blank".
+function namelessTextBoxes(tree) {
+    return tree.filter(([role, name]) => role === 'textbox' && !name);
+}
+
 test('a screen reader finds every control with its Chinese name and value, after each lookup', async () => {
     const { context, page } = await openPage();
     await page.waitForTimeout(300);
     const cdp = await context.newCDPSession(page);
     const window = new Window(page, await windowFrame(page));
     const names = formAccessibleNames();
+    // As the window opens, the diameter has the focus, and the screen reader is told so.
+    assert.deepEqual(namelessTextBoxes(await accessibilityTree(cdp)), [], 'as the window opens');
+    assert.deepEqual((await focusedInTree(cdp)).map(([role, name]) => [role, name]),
+        [['textbox', names.TD]], 'the focus as the window opens');
     const cases = [['30', '较松键联接'], ['5.5', '一般键联接'], ['50', '一般键联接'], ['230', '较紧键联接']];
     const answers = execFileSync(answersProgram, cases.flat(), { encoding: 'utf8' })
         .trim().split('\n').map((line) => JSON.parse(line));
@@ -401,6 +511,8 @@ test('a screen reader finds every control with its Chinese name and value, after
             await page.waitForTimeout(150);
         }
         const after = expected.message ? await accessibilityTree(cdp) : tree;
+        assert.deepEqual(namelessTextBoxes(tree), [], `after ${diameter}`);
+        assert.deepEqual(namelessTextBoxes(after), [], `after ${diameter}, the message closed`);
         const row = (role, name) => after.find(([r, n]) => r === role && n === name);
         assert.deepEqual(row('textbox', names.TD), ['textbox', names.TD, diameter], 'TD');
         // The connection box, and its edit field, where a screen reader lands as it is typed in.
@@ -531,9 +643,10 @@ test('退出 ends the program, and the page says so', async () => {
     await context.close();
 });
 
-test('after the range message closes by Enter, Esc or Space, the keyboard is back on 显示', async () => {
+test('after the range message closes by Enter, Esc or Space, the keyboard is back on 显示, and a screen reader hears so', async () => {
     const { context, page } = await openPage();
     await page.waitForTimeout(300);
+    const cdp = await context.newCDPSession(page);
     const window = new Window(page, await windowFrame(page, 1));
     await window.enter('5.5', '一般键联接');
     const plain = await window.look();
@@ -543,19 +656,30 @@ test('after the range message closes by Enter, Esc or Space, the keyboard is bac
             (a, b) => [meanDifference(a, b)]);
         return difference > 0.01;
     };
+    const focused = async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]);
     await window.click(...controls.显示);
     assert.ok(await messageShown(), 'no message after a click on 显示');
+    assert.deepEqual(await focused(), [['button', '确定']], 'the browser\'s focus on the message');
     for (const key of ['Enter', 'Escape', 'Space']) {
         await page.keyboard.press(key);
         assert.ok(!await messageShown(), `the message stayed after ${key}`);
+        assert.deepEqual(await focused(), [['button', '显示']], `the browser's focus after ${key}`);
         // Enter on the focused 显示 runs the lookup again, and the message comes back.
         await page.keyboard.press('Enter');
         assert.ok(await messageShown(), `after ${key} closed the message, Enter on 显示 did nothing`);
     }
-    // Tab goes on from 显示 to 退出, as in the window's tab order, and Enter there ends it.
+    // Tab goes on from 显示 to 退出, as in the window's tab order. A key typed there goes to
+    // 退出, where it does nothing: not into a text box hidden from view, nor into the diameter.
     await page.keyboard.press('Enter');
     assert.ok(!await messageShown(), 'the message stayed after Enter');
     await page.keyboard.press('Tab');
+    assert.deepEqual(await focused(), [['button', '退出']], 'the browser\'s focus after Tab');
+    await page.keyboard.type('7');
+    await page.waitForTimeout(100);
+    const typedInto = (await accessibilityTree(cdp)).filter(([role, , value]) => role === 'textbox' && value.includes('7'));
+    assert.deepEqual(typedInto, [], 'a 7 typed on 退出 went into a text box');
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('input')].map((input) => input.value)
+        .filter((value) => value.includes('7'))), [], 'a 7 typed on 退出 went into the page\'s hidden input');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.body.dataset.state !== 'running', null, { timeout: 10000 });
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');

@@ -220,17 +220,20 @@ public:
         }
     }
 
-    // Where the top-level window first showed at least `size` on the screen: where the user
-    // first saw the window. A manager may map its frame small and out of the way first (kwin
-    // maps it at 1×1 in the corner, then sizes and places it).
-    std::optional<QPoint> placeFirstShown(xcb_window_t topLevel, QSize size) const {
+    // The places the top-level window has been at on the screen while it showed at least
+    // `size`, the first where the user first saw the window. A manager may map its frame small and
+    // out of the way first (kwin maps it at 1×1 in the corner, then sizes and places it).
+    std::vector<QPoint> placesShown(xcb_window_t topLevel, QSize size) const {
         readEvents();
+        std::vector<QPoint> shownAt;
         for (const QRect& shown : whileMapped[topLevel]) {
-            if (shown.width() >= size.width() && shown.height() >= size.height()) {
-                return shown.topLeft();
+            // A restack or a resize in place tells the same place again.
+            if (shown.width() >= size.width() && shown.height() >= size.height() &&
+                (shownAt.empty() || shownAt.back() != shown.topLeft())) {
+                shownAt.push_back(shown.topLeft());
             }
         }
-        return std::nullopt;
+        return shownAt;
     }
     std::optional<QPoint> placeNow(xcb_window_t topLevel) const {
         readEvents();
@@ -336,20 +339,9 @@ private slots:
                            "vantrel-test-wayland"}
             << true << 1 << false;
         // kwin starts the command it is given once its X11 server runs: it says where that is.
+        // Its XWayland lets it through a program's server grab.
         QTest::newRow("kwin_wayland's XWayland (KDE Plasma on Wayland, the program on X11)")
-            << QStringList{"kwin_wayland",
-                           "--xwayland",
-                           "--virtual",
-                           "--no-lockscreen",
-                           "--no-global-shortcuts",
-                           "--width",
-                           QString::number(screenWidth),
-                           "--height",
-                           QString::number(screenHeight),
-                           "--socket",
-                           "vantrel-test-wayland",
-                           announcer}
-            << true << 1 << false;
+            << kwinWayland() << true << 1 << true;
     }
 
     void opensCentredWithItsFrame() {
@@ -365,16 +357,20 @@ private slots:
     // Alone among the tests (CTest runs it so), as its load would slow the others.
     void opensInPlaceOnABusyMachine_data() {
         QTest::addColumn<QStringList>("manager");
-        QTest::newRow("openbox, every core busy") << QStringList{"openbox"};
-        QTest::newRow("xfwm4, every core busy") << QStringList{"xfwm4", "--compositor=off"};
-        QTest::newRow("metacity, every core busy") << QStringList{"metacity"};
+        QTest::addColumn<bool>("xwayland");
+        QTest::newRow("openbox, every core busy") << QStringList{"openbox"} << false;
+        QTest::newRow("xfwm4, every core busy")
+            << QStringList{"xfwm4", "--compositor=off"} << false;
+        QTest::newRow("metacity, every core busy") << QStringList{"metacity"} << false;
         // kwin tells the frame only once it has framed the window: there is no answer to wait
         // for, the frame must come out centred however late the manager gets to it.
-        QTest::newRow("kwin_x11, every core busy") << QStringList{"kwin_x11"};
+        QTest::newRow("kwin_x11, every core busy") << QStringList{"kwin_x11"} << false;
+        QTest::newRow("kwin_wayland's XWayland, every core busy") << kwinWayland() << true;
     }
     void opensInPlaceOnABusyMachine() {
         QFETCH(QStringList, manager);
-        opensCentredUnder(manager, false, 1, true, {}, {}, Load::everyCoreBusy);
+        QFETCH(bool, xwayland);
+        opensCentredUnder(manager, xwayland, 1, true, {}, {}, Load::everyCoreBusy);
     }
 
     // The message under openbox, which draws minimise, maximise and close on it too and cuts its
@@ -493,6 +489,22 @@ private slots:
 
 private:
     enum class Load { none, everyCoreBusy };
+
+    // KDE's Wayland compositor on a virtual screen, with its XWayland.
+    static QStringList kwinWayland() {
+        return {"kwin_wayland",
+                "--xwayland",
+                "--virtual",
+                "--no-lockscreen",
+                "--no-global-shortcuts",
+                "--width",
+                QString::number(screenWidth),
+                "--height",
+                QString::number(screenHeight),
+                "--socket",
+                "vantrel-test-wayland",
+                announcer};
+    }
 
     // Opens the program under the manager, checks that it opens centred with its frame, then
     // runs `then` on the settled window. Every core busy means twice as many busy workers as
@@ -680,14 +692,23 @@ private:
                      30000),
                  "the window's frame or place never settled");
         QCOMPARE(area->size(), QSize(489, 440) * scale);
+        const xcb_window_t framed = screen.topLevel(*window);
+        const std::vector<QPoint> shownAt = screen.placesShown(framed, area->size());
+        const QPoint settledFrame = screen.placeNow(framed).value_or(QPoint(-1, -1));
+        QStringList framePlaces;
+        for (const QPoint& place : shownAt) {
+            framePlaces << QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
+        }
+        qInfo("%s: first framed at %d,%d, settled at %d,%d; its frame shown at %s",
+              qPrintable(manager.first()), firstFramedPlace->x(), firstFramedPlace->y(), area->x(),
+              area->y(), qPrintable(framePlaces.join(QStringLiteral(", then "))));
         if (placedOnce) {
             QCOMPARE(area->topLeft(), *firstFramedPlace); // no jump after framing
-            // Nor before: the frame opens where it settles, not elsewhere while the program
-            // learns of it and moves.
-            const xcb_window_t framed = screen.topLevel(*window);
-            const std::optional<QPoint> opened = screen.placeFirstShown(framed, area->size());
-            QVERIFY2(opened, "the window's frame was never seen mapped");
-            QCOMPARE(*opened, screen.placeNow(framed).value_or(QPoint(-1, -1)));
+            // Nor before: the frame opens where it settles and stays there, not elsewhere while
+            // the program learns of it and moves, nor moved away and back.
+            QVERIFY2(!shownAt.empty(), "the window's frame was never seen mapped");
+            QCOMPARE(shownAt.front(), settledFrame);
+            QCOMPARE(framePlaces.size(), 1);
         }
 
         const QRect whole = area->marginsAdded(*frame);

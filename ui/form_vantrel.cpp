@@ -144,8 +144,12 @@ QPoint FormVantrel::centredPlace(QMargins frame) const {
 }
 
 void FormVantrel::centreWithin(QMargins frame) {
-    // The client area's own place: the manager puts its frame around it.
-    windowHandle()->setPosition(centredPlace(frame));
+    // The client area's own place: the manager puts its frame around it. The window goes there
+    // now, shown or not; the widget is told too, as a hidden widget that believes itself
+    // elsewhere places its window again as it shows, when the manager may have framed it already.
+    const QPoint place = centredPlace(frame);
+    setGeometry(QRect(place, size()));
+    windowHandle()->setPosition(place);
 }
 
 bool FormVantrel::eventFilter(QObject* watched, QEvent* event) {

@@ -220,9 +220,11 @@ public:
         }
     }
 
-    // The places the top-level window has been at on the screen while it showed at least
-    // `size`, the first where the user first saw the window. A manager may map its frame small and
-    // out of the way first (kwin maps it at 1×1 in the corner, then sizes and places it).
+    // The places the top-level window has been at on the screen while it was at least `size`
+    // (the window with its frame), the first where the user first saw the window framed. A
+    // manager may map its frame small and out of the way first (kwin maps it at 1×1 in the
+    // corner, then sizes and places it), or at the window's own size and place (mutter, then
+    // grows it around the window, which stays).
     std::vector<QPoint> placesShown(xcb_window_t topLevel, QSize size) const {
         readEvents();
         std::vector<QPoint> shownAt;
@@ -326,9 +328,10 @@ private slots:
             << QStringList{"kwin_x11"} << false << 1 << true;
         QTest::newRow("kwin_x11, the program at scale 2")
             << QStringList{"kwin_x11"} << false << 2 << true;
+        // mutter tells the frame beforehand (43; 48 tells a frame of none), maps its frame at the
+        // window's own size and place, then grows it around the window in the same step.
         QTest::newRow("mutter --x11 (GNOME on X11)")
-            // mutter 43 tells it beforehand, mutter 48 a frame of none
-            << QStringList{"mutter", "--x11", "--replace"} << false << 1 << false;
+            << QStringList{"mutter", "--x11", "--replace"} << false << 1 << true;
         QTest::newRow("mutter's XWayland (GNOME on Wayland, the program on X11)")
             << QStringList{"mutter",
                            "--wayland",
@@ -337,7 +340,7 @@ private slots:
                            QStringLiteral("%1x%2").arg(screenWidth).arg(screenHeight),
                            "--wayland-display",
                            "vantrel-test-wayland"}
-            << true << 1 << false;
+            << true << 1 << true;
         // kwin starts the command it is given once its X11 server runs: it says where that is.
         // Its XWayland lets it through a program's server grab.
         QTest::newRow("kwin_wayland's XWayland (KDE Plasma on Wayland, the program on X11)")
@@ -693,7 +696,8 @@ private:
                  "the window's frame or place never settled");
         QCOMPARE(area->size(), QSize(489, 440) * scale);
         const xcb_window_t framed = screen.topLevel(*window);
-        const std::vector<QPoint> shownAt = screen.placesShown(framed, area->size());
+        const std::vector<QPoint> shownAt =
+            screen.placesShown(framed, area->marginsAdded(*frame).size());
         const QPoint settledFrame = screen.placeNow(framed).value_or(QPoint(-1, -1));
         QStringList framePlaces;
         for (const QPoint& place : shownAt) {

@@ -1,9 +1,10 @@
 // The program as users start it, under the window managers Debian's desktops ship: openbox,
 // Xfce's xfwm4, metacity, KDE's kwin_x11 and GNOME's mutter in its X11 mode, each on a virtual
-// X screen of the test's own, and on the X11 server of GNOME on Wayland (mutter's XWayland,
-// mutter headless). Each has a session bus of its own; the whole window, the frame the manager
-// announces included, must open centred on the screen, at once also on a busy machine, and be
-// offered no maximise; under openbox the message too, its title shown whole.
+// X screen of the test's own, and on the X11 servers of GNOME and KDE Plasma on Wayland (mutter's
+// and kwin_wayland's XWayland, headless). Each has a session bus of its own; the whole window, the
+// frame the manager announces included, must open centred on the screen, at once also on a busy
+// machine (neither its frame moved, nor the window painted elsewhere first, as the screen shows
+// it), and be offered no maximise; under openbox the message too, its title shown whole.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -171,6 +172,22 @@ public:
         xcb_flush(connection);
     }
 
+    // One column of the screen as it shows, top to bottom, a pixel each (a compositing manager
+    // paints the screen itself); empty where the screen cannot be read.
+    std::vector<quint32> column(int x) const {
+        const ReplyPointer<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(),
+                                              int16_t(x), 0, 1, uint16_t(screenHeight), ~0u),
+                                nullptr));
+        if (!image || image->depth != 24) {
+            return {};
+        }
+        // Four bytes a pixel on a 24-bit screen, one pixel a row.
+        const auto* pixels = reinterpret_cast<const quint32*>(xcb_get_image_data(image.get()));
+        return std::vector<quint32>(pixels, pixels + xcb_get_image_data_length(image.get()) / 4);
+    }
+
     // The near-white pixels in a part of the screen: the title's letters and the buttons'
     // signs on a bar that draws them white.
     int whitePixels(const QRect& part) const {
@@ -285,6 +302,29 @@ private:
     mutable std::map<xcb_window_t, QRect> places;
     mutable std::map<xcb_window_t, std::vector<QRect>> whileMapped;
 };
+
+// Where the screen showed the settled window whole, by how far from its settled place: its
+// client area's rows `rows` of one column of the screen, as `settled` shows them, found whole in a
+// column shown earlier, some rows higher or lower. Its frame is left out, as a compositing
+// manager blends the frame's rounded corners and shadow into what lies below. A manager that
+// animates the opening (mutter zooms the window in about its centre) shows no such rows.
+std::optional<int> shownWholeElsewhere(const std::vector<quint32>& settled, QPair<int, int> rows,
+                                       const std::vector<std::vector<quint32>>& shown) {
+    const auto [top, bottom] = rows;
+    if (top < 0 || bottom >= int(settled.size()) || top > bottom) {
+        return std::nullopt;
+    }
+    const auto window = settled.begin() + top;
+    const int length = bottom - top + 1;
+    for (const std::vector<quint32>& column : shown) {
+        for (int from = 0; from + length <= int(column.size()); ++from) {
+            if (from != top && std::equal(window, window + length, column.begin() + from)) {
+                return from - top;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 // A process of the test's, ended with the test.
 class Child {
@@ -657,6 +697,20 @@ private:
             QVERIFY2(loader.process.waitForStarted(10000), "stress-ng is not installed");
         }
 
+        // What the screen shows, through the middle of the window, from before the program
+        // starts until its window has settled (XWayland's screen shows nothing: its compositor
+        // paints elsewhere).
+        const int middle = screenWidth / 2;
+        std::vector<std::vector<quint32>> shown;
+        const auto look = [&] {
+            if (!xwayland) {
+                std::vector<quint32> now = screen.column(middle);
+                if (shown.empty() || shown.back() != now) {
+                    shown.push_back(std::move(now));
+                }
+            }
+        };
+
         // As the desktop's menu starts it: no arguments, the platform it chooses itself.
         Child program;
         QProcessEnvironment programEnvironment = environment;
@@ -667,10 +721,14 @@ private:
         program.process.setProcessChannelMode(QProcess::MergedChannels);
         program.process.start(QStringLiteral(VANTREL_PROGRAM), {});
         std::optional<xcb_window_t> window;
-        QVERIFY2(
-            QTest::qWaitFor([&] { return (window = screen.programWindow()).has_value(); }, 30000),
-            qPrintable("no window of the program under " + manager.first() + ": " +
-                       QString::fromLocal8Bit(program.process.readAll())));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         look();
+                         return (window = screen.programWindow()).has_value();
+                     },
+                     30000),
+                 qPrintable("no window of the program under " + manager.first() + ": " +
+                            QString::fromLocal8Bit(program.process.readAll())));
 
         // Once the manager has framed it (every one here draws a frame; mutter announces none
         // at first, then draws its own) and it has stayed in place for a second.
@@ -680,6 +738,7 @@ private:
         QElapsedTimer still;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
+                         look();
                          const std::optional<QRect> nowArea = screen.clientArea(*window);
                          const std::optional<QMargins> nowFrame = screen.frame(*window);
                          if (nowArea && nowFrame && !nowFrame->isNull() && !firstFramedPlace) {
@@ -703,9 +762,11 @@ private:
         for (const QPoint& place : shownAt) {
             framePlaces << QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
         }
-        qInfo("%s: first framed at %d,%d, settled at %d,%d; its frame shown at %s",
+        qInfo("%s: first framed at %d,%d, settled at %d,%d; its frame shown at %s; %d distinct "
+              "looks at the screen",
               qPrintable(manager.first()), firstFramedPlace->x(), firstFramedPlace->y(), area->x(),
-              area->y(), qPrintable(framePlaces.join(QStringLiteral(", then "))));
+              area->y(), qPrintable(framePlaces.join(QStringLiteral(", then "))),
+              int(shown.size()));
         if (placedOnce) {
             QCOMPARE(area->topLeft(), *firstFramedPlace); // no jump after framing
             // Nor before: the frame opens where it settles and stays there, not elsewhere while
@@ -713,6 +774,15 @@ private:
             QVERIFY2(!shownAt.empty(), "the window's frame was never seen mapped");
             QCOMPARE(shownAt.front(), settledFrame);
             QCOMPARE(framePlaces.size(), 1);
+            // Nor painted whole elsewhere first, as a compositing manager shows it.
+            const std::optional<int> off =
+                shown.empty()
+                    ? std::nullopt
+                    : shownWholeElsewhere(shown.back(), {area->top(), area->bottom()}, shown);
+            QVERIFY2(!off, qPrintable(QStringLiteral("the screen showed the window %1 px from "
+                                                     "where it settled, among %2 looks")
+                                          .arg(off.value_or(0))
+                                          .arg(shown.size())));
         }
 
         const QRect whole = area->marginsAdded(*frame);

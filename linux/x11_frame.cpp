@@ -239,14 +239,15 @@ void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show
     // and the manager reads them once it handles the map. So the window is mapped here first,
     // its hints asking for centre gravity, and shown through the toolkit only once the manager
     // has taken it in. Holding the server meanwhile would not do: XWayland lets its compositor
-    // (kwin_wayland) through a grab, and it read the toolkit's gravity in 3 of 4 starts.
+    // (kwin_wayland) through a grab, and it read the toolkit's gravity in most starts.
     if (!askCentreGravity(connection, id)) {
         show();
         return;
     }
     xcb_map_window(connection, id);
     xcb_flush(connection);
-    // kwin takes a window in within a few milliseconds, a few dozen with every core busy.
+    // kwin_wayland takes the window in within 2 ms; kwin_x11, just started, took up to 0.3 s,
+    // 0.6 s with every core busy. Neither shows a window before it has taken it in.
     waitUntilManaged(connection, id, std::chrono::milliseconds(1000));
     // Then centre gravity again over the toolkit's own, with which the manager would move the
     // window as the toolkit handles the events of its mapping (kwin_wayland, by half the title

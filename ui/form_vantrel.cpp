@@ -100,7 +100,10 @@ void FormVantrel::showCentred() {
     const auto showFixed = [this] { showNormal(); };
     if (frame.isNull()) {
         // Centred as if unframed, the manager centres the frame it puts around it on the same
-        // place, whatever its size.
+        // place, whatever its size. The widget learns its window's place first: a hidden widget
+        // that believes itself elsewhere places its window again as it shows, and the manager
+        // may have framed the window by then.
+        setGeometry(windowHandle()->geometry());
         showWithFrameAboutCentre(*windowHandle(), showFixed);
     } else {
         showFixed();
@@ -144,12 +147,8 @@ QPoint FormVantrel::centredPlace(QMargins frame) const {
 }
 
 void FormVantrel::centreWithin(QMargins frame) {
-    // The client area's own place: the manager puts its frame around it. The window goes there
-    // now, shown or not; the widget is told too, as a hidden widget that believes itself
-    // elsewhere places its window again as it shows, when the manager may have framed it already.
-    const QPoint place = centredPlace(frame);
-    setGeometry(QRect(place, size()));
-    windowHandle()->setPosition(place);
+    // The client area's own place: the manager puts its frame around it.
+    windowHandle()->setPosition(centredPlace(frame));
 }
 
 bool FormVantrel::eventFilter(QObject* watched, QEvent* event) {

@@ -236,23 +236,24 @@ void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show
     }
     const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
     // The toolkit writes the size hints again as it maps the window, with a gravity of its own,
-    // and the manager reads them once it handles the map. So the window is mapped here first,
-    // its hints asking for centre gravity, and shown through the toolkit only once the manager
-    // has taken it in. Holding the server meanwhile would not do: XWayland lets its compositor
-    // (kwin_wayland) through a grab, and it read the toolkit's gravity in most starts.
-    if (!askCentreGravity(connection, id)) {
-        show();
-        return;
+    // and the manager reads them once it handles the map. Held off by a server grab until the
+    // hints ask for centre gravity, a manager that would tell frames beforehand (and told none
+    // in time: a busy openbox, mutter 48) reads only these. kwin tells none, and XWayland lets
+    // its compositor (kwin_wayland) through a grab: it read the toolkit's gravity in most
+    // starts. For kwin the window is mapped here first, its hints asking for centre gravity,
+    // and shown through the toolkit once the manager has taken it in. (Mapped so, a busy
+    // openbox put its frame first at the window's own place.)
+    const bool tellsFrames = managerOffersFrameRequest(
+        connection, screen->root, atom(connection, "_NET_REQUEST_FRAME_EXTENTS"));
+    if (!tellsFrames && askCentreGravity(connection, id)) {
+        xcb_map_window(connection, id);
+        xcb_flush(connection);
+        // kwin_wayland takes the window in within 2 ms; kwin_x11, just started, took up to
+        // 0.3 s, 0.6 s with every core busy. Neither shows a window before it has taken it in.
+        waitUntilManaged(connection, id, std::chrono::milliseconds(1000));
     }
-    xcb_map_window(connection, id);
-    xcb_flush(connection);
-    // kwin_wayland takes the window in within 2 ms; kwin_x11, just started, took up to 0.3 s,
-    // 0.6 s with every core busy. Neither shows a window before it has taken it in.
-    waitUntilManaged(connection, id, std::chrono::milliseconds(1000));
-    // Then centre gravity again over the toolkit's own, with which the manager would move the
-    // window as the toolkit handles the events of its mapping (kwin_wayland, by half the title
-    // bar's height). A manager slower than the bound reads the hints as it takes the window in:
-    // with the server held meanwhile, one that keeps to the grab (kwin_x11) reads only these.
+    // Then centre gravity over the toolkit's own, with which kwin would move the window as the
+    // toolkit handles the events of its mapping (kwin_wayland, by half the title bar's height).
     xcb_grab_server(connection);
     show();
     askCentreGravity(connection, id);

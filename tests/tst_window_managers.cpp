@@ -18,6 +18,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -326,6 +328,19 @@ std::optional<int> shownWholeElsewhere(const std::vector<quint32>& settled, QPai
     return std::nullopt;
 }
 
+// An X server runs on the display: its lock names a process that is alive. A server killed
+// (one too slow to come up on a busy machine, or to end) leaves its lock behind, and the next
+// server on the display takes it over.
+bool displayTaken(int number) {
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    if (!lock.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    bool isNumber = false;
+    const qint64 server = lock.readAll().trimmed().toLongLong(&isNumber);
+    return !isNumber || server <= 0 || ::kill(pid_t(server), 0) == 0 || errno != ESRCH;
+}
+
 // A process of the test's, ended with the test.
 class Child {
 public:
@@ -569,7 +584,7 @@ private:
         Child xvfb;
         QString display;
         for (int number = 90; number < 190 && display.isEmpty() && !xwayland; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            if (displayTaken(number)) {
                 continue;
             }
             xvfb.process.start(QStringLiteral("Xvfb"),

@@ -34,10 +34,8 @@ ReplyPointer<xcb_get_property_reply_t> property(xcb_connection_t* connection, xc
         connection, xcb_get_property(connection, 0, window, name, type, 0, length), nullptr));
 }
 
-// A window manager that keeps to the desktop's conventions is running (its check window
-// exists), and it offers to announce frames before mapping.
-bool managerOffersFrameRequest(xcb_connection_t* connection, xcb_window_t root,
-                               xcb_atom_t request) {
+// A window manager that keeps to the desktop's conventions is running: its check window exists.
+bool managerRuns(xcb_connection_t* connection, xcb_window_t root) {
     const auto check = property(connection, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"),
                                 XCB_ATOM_WINDOW, 1);
     if (!check || check->value_len != 1) {
@@ -47,7 +45,13 @@ bool managerOffersFrameRequest(xcb_connection_t* connection, xcb_window_t root,
     // A check window left behind by a manager that has gone no longer exists.
     const ReplyPointer<xcb_get_window_attributes_reply_t> alive(xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, manager), nullptr));
-    if (!alive) {
+    return bool(alive);
+}
+
+// Such a manager runs, and it offers to announce frames before mapping.
+bool managerOffersFrameRequest(xcb_connection_t* connection, xcb_window_t root,
+                               xcb_atom_t request) {
+    if (!managerRuns(connection, root)) {
         return false;
     }
     const auto supported =
@@ -82,6 +86,41 @@ std::optional<QMargins> announcedFrame(xcb_connection_t* connection, const QWind
     const auto* sides = static_cast<uint32_t*>(xcb_get_property_value(reply.get()));
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3])) /
            window.devicePixelRatio();
+}
+
+// Asks for centre gravity in the size hints the toolkit has written for the window (it writes
+// them as it creates and places the window, and again as it maps it, with a gravity of its own).
+// False where it has written none.
+bool askCentreGravity(xcb_connection_t* connection, xcb_window_t window) {
+    // WM_SIZE_HINTS: flags, then 16 fields of sizes and aspects, then the window's gravity.
+    constexpr uint32_t length = 18, gravityGiven = 1u << 9;
+    const auto given =
+        property(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, length);
+    if (!given || given->format != 32 || given->value_len != length) {
+        return false;
+    }
+    std::array<uint32_t, length> hints{};
+    std::memcpy(hints.data(), xcb_get_property_value(given.get()), sizeof hints);
+    hints[0] |= gravityGiven;
+    hints[length - 1] = XCB_GRAVITY_CENTER;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, length, hints.data());
+    return true;
+}
+
+// Until the manager has taken the window in: it has read the window's hints and placed it, and
+// says so in the window's WM_STATE. At most `bound`.
+void waitUntilManaged(xcb_connection_t* connection, xcb_window_t window,
+                      std::chrono::milliseconds bound) {
+    const xcb_atom_t state = atom(connection, "WM_STATE");
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    do {
+        const auto reply = property(connection, window, state, state, 2);
+        if (reply && reply->value_len != 0) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < deadline);
 }
 
 // Watches the X11 events for the announcement of one window's frame.
@@ -189,28 +228,35 @@ std::optional<QMargins> frameBeforeMapping(QWindow& window) {
 
 void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show) {
     xcb_connection_t* connection = x11Connection();
-    if (!connection) {
+    const xcb_screen_t* screen =
+        connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+    if (!screen || !managerRuns(connection, screen->root)) {
         show();
         return;
     }
-    // Qt writes the size hints, with a gravity of its own, as it maps the window, and the manager
-    // reads them once it handles the map. With the server held meanwhile, the manager handles the
-    // map only once the hints ask for centre gravity.
+    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+    // The toolkit writes the size hints again as it maps the window, with a gravity of its own,
+    // and the manager reads them once it handles the map. Held off by a server grab until the
+    // hints ask for centre gravity, a manager that would tell frames beforehand (and told none
+    // in time: a busy openbox, mutter 48) reads only these. kwin tells none, and XWayland lets
+    // its compositor (kwin_wayland) through a grab: it read the toolkit's gravity in most
+    // starts. For kwin the window is mapped here first, its hints asking for centre gravity,
+    // and shown through the toolkit once the manager has taken it in. (Mapped so, a busy
+    // openbox put its frame first at the window's own place.)
+    const bool tellsFrames = managerOffersFrameRequest(
+        connection, screen->root, atom(connection, "_NET_REQUEST_FRAME_EXTENTS"));
+    if (!tellsFrames && askCentreGravity(connection, id)) {
+        xcb_map_window(connection, id);
+        xcb_flush(connection);
+        // kwin_wayland takes the window in within 2 ms; kwin_x11, just started, took up to
+        // 0.3 s, 0.6 s with every core busy. Neither shows a window before it has taken it in.
+        waitUntilManaged(connection, id, std::chrono::milliseconds(1000));
+    }
+    // Then centre gravity over the toolkit's own, with which kwin would move the window as the
+    // toolkit handles the events of its mapping (kwin_wayland, by half the title bar's height).
     xcb_grab_server(connection);
     show();
-    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
-    // WM_SIZE_HINTS: flags, then 16 fields of sizes and aspects, then the window's gravity.
-    constexpr uint32_t length = 18, gravityGiven = 1u << 9;
-    const auto given =
-        property(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, length);
-    if (given && given->format == 32 && given->value_len == length) {
-        std::array<uint32_t, length> hints{};
-        std::memcpy(hints.data(), xcb_get_property_value(given.get()), sizeof hints);
-        hints[0] |= gravityGiven;
-        hints[length - 1] = XCB_GRAVITY_CENTER;
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
-                            XCB_ATOM_WM_SIZE_HINTS, 32, length, hints.data());
-    }
+    askCentreGravity(connection, id);
     xcb_ungrab_server(connection);
     xcb_flush(connection);
 }

@@ -1,9 +1,10 @@
 // The program as users start it, under the window managers Debian's desktops ship: openbox,
 // Xfce's xfwm4, metacity, KDE's kwin_x11 and GNOME's mutter in its X11 mode, each on a virtual
-// X screen of the test's own, and on the X11 server of GNOME on Wayland (mutter's XWayland,
-// mutter headless). Each has a session bus of its own; the whole window, the frame the manager
-// announces included, must open centred on the screen, at once also on a busy machine, and be
-// offered no maximise; under openbox the message too, its title shown whole.
+// X screen of the test's own, and on the X11 servers of GNOME and KDE Plasma on Wayland (mutter's
+// and kwin_wayland's XWayland, headless). Each has a session bus of its own; the whole window, the
+// frame the manager announces included, must open centred on the screen, at once also on a busy
+// machine (neither its frame moved, nor the window painted elsewhere first, as the screen shows
+// it), and be offered no maximise; under openbox the message too, its title shown whole.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -171,6 +174,22 @@ public:
         xcb_flush(connection);
     }
 
+    // One column of the screen as it shows, top to bottom, a pixel each (a compositing manager
+    // paints the screen itself); empty where the screen cannot be read.
+    std::vector<quint32> column(int x) const {
+        const ReplyPointer<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(),
+                                              int16_t(x), 0, 1, uint16_t(screenHeight), ~0u),
+                                nullptr));
+        if (!image || image->depth != 24) {
+            return {};
+        }
+        // Four bytes a pixel on a 24-bit screen, one pixel a row.
+        const auto* pixels = reinterpret_cast<const quint32*>(xcb_get_image_data(image.get()));
+        return std::vector<quint32>(pixels, pixels + xcb_get_image_data_length(image.get()) / 4);
+    }
+
     // The near-white pixels in a part of the screen: the title's letters and the buttons'
     // signs on a bar that draws them white.
     int whitePixels(const QRect& part) const {
@@ -220,17 +239,22 @@ public:
         }
     }
 
-    // Where the top-level window first showed at least `size` on the screen: where the user
-    // first saw the window. A manager may map its frame small and out of the way first (kwin
-    // maps it at 1×1 in the corner, then sizes and places it).
-    std::optional<QPoint> placeFirstShown(xcb_window_t topLevel, QSize size) const {
+    // The places the top-level window has been at on the screen while it was at least `size`
+    // (the window with its frame), the first where the user first saw the window framed. A
+    // manager may map its frame small and out of the way first (kwin maps it at 1×1 in the
+    // corner, then sizes and places it), or at the window's own size and place (mutter, then
+    // grows it around the window, which stays).
+    std::vector<QPoint> placesShown(xcb_window_t topLevel, QSize size) const {
         readEvents();
+        std::vector<QPoint> shownAt;
         for (const QRect& shown : whileMapped[topLevel]) {
-            if (shown.width() >= size.width() && shown.height() >= size.height()) {
-                return shown.topLeft();
+            // A restack or a resize in place tells the same place again.
+            if (shown.width() >= size.width() && shown.height() >= size.height() &&
+                (shownAt.empty() || shownAt.back() != shown.topLeft())) {
+                shownAt.push_back(shown.topLeft());
             }
         }
-        return std::nullopt;
+        return shownAt;
     }
     std::optional<QPoint> placeNow(xcb_window_t topLevel) const {
         readEvents();
@@ -281,6 +305,42 @@ private:
     mutable std::map<xcb_window_t, std::vector<QRect>> whileMapped;
 };
 
+// Where the screen showed the settled window whole, by how far from its settled place: its
+// client area's rows `rows` of one column of the screen, as `settled` shows them, found whole in a
+// column shown earlier, some rows higher or lower. Its frame is left out, as a compositing
+// manager blends the frame's rounded corners and shadow into what lies below. A manager that
+// animates the opening (mutter zooms the window in about its centre) shows no such rows.
+std::optional<int> shownWholeElsewhere(const std::vector<quint32>& settled, QPair<int, int> rows,
+                                       const std::vector<std::vector<quint32>>& shown) {
+    const auto [top, bottom] = rows;
+    if (top < 0 || bottom >= int(settled.size()) || top > bottom) {
+        return std::nullopt;
+    }
+    const auto window = settled.begin() + top;
+    const int length = bottom - top + 1;
+    for (const std::vector<quint32>& column : shown) {
+        for (int from = 0; from + length <= int(column.size()); ++from) {
+            if (from != top && std::equal(window, window + length, column.begin() + from)) {
+                return from - top;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// An X server runs on the display: its lock names a process that is alive. A server killed
+// (one too slow to come up on a busy machine, or to end) leaves its lock behind, and the next
+// server on the display takes it over.
+bool displayTaken(int number) {
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    if (!lock.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    bool isNumber = false;
+    const qint64 server = lock.readAll().trimmed().toLongLong(&isNumber);
+    return !isNumber || server <= 0 || ::kill(pid_t(server), 0) == 0 || errno != ESRCH;
+}
+
 // A process of the test's, ended with the test.
 class Child {
 public:
@@ -323,9 +383,10 @@ private slots:
             << QStringList{"kwin_x11"} << false << 1 << true;
         QTest::newRow("kwin_x11, the program at scale 2")
             << QStringList{"kwin_x11"} << false << 2 << true;
+        // mutter tells the frame beforehand (43; 48 tells a frame of none), maps its frame at the
+        // window's own size and place, then grows it around the window in the same step.
         QTest::newRow("mutter --x11 (GNOME on X11)")
-            // mutter 43 tells it beforehand, mutter 48 a frame of none
-            << QStringList{"mutter", "--x11", "--replace"} << false << 1 << false;
+            << QStringList{"mutter", "--x11", "--replace"} << false << 1 << true;
         QTest::newRow("mutter's XWayland (GNOME on Wayland, the program on X11)")
             << QStringList{"mutter",
                            "--wayland",
@@ -334,22 +395,11 @@ private slots:
                            QStringLiteral("%1x%2").arg(screenWidth).arg(screenHeight),
                            "--wayland-display",
                            "vantrel-test-wayland"}
-            << true << 1 << false;
+            << true << 1 << true;
         // kwin starts the command it is given once its X11 server runs: it says where that is.
+        // Its XWayland lets it through a program's server grab.
         QTest::newRow("kwin_wayland's XWayland (KDE Plasma on Wayland, the program on X11)")
-            << QStringList{"kwin_wayland",
-                           "--xwayland",
-                           "--virtual",
-                           "--no-lockscreen",
-                           "--no-global-shortcuts",
-                           "--width",
-                           QString::number(screenWidth),
-                           "--height",
-                           QString::number(screenHeight),
-                           "--socket",
-                           "vantrel-test-wayland",
-                           announcer}
-            << true << 1 << false;
+            << kwinWayland() << true << 1 << true;
     }
 
     void opensCentredWithItsFrame() {
@@ -365,16 +415,20 @@ private slots:
     // Alone among the tests (CTest runs it so), as its load would slow the others.
     void opensInPlaceOnABusyMachine_data() {
         QTest::addColumn<QStringList>("manager");
-        QTest::newRow("openbox, every core busy") << QStringList{"openbox"};
-        QTest::newRow("xfwm4, every core busy") << QStringList{"xfwm4", "--compositor=off"};
-        QTest::newRow("metacity, every core busy") << QStringList{"metacity"};
+        QTest::addColumn<bool>("xwayland");
+        QTest::newRow("openbox, every core busy") << QStringList{"openbox"} << false;
+        QTest::newRow("xfwm4, every core busy")
+            << QStringList{"xfwm4", "--compositor=off"} << false;
+        QTest::newRow("metacity, every core busy") << QStringList{"metacity"} << false;
         // kwin tells the frame only once it has framed the window: there is no answer to wait
         // for, the frame must come out centred however late the manager gets to it.
-        QTest::newRow("kwin_x11, every core busy") << QStringList{"kwin_x11"};
+        QTest::newRow("kwin_x11, every core busy") << QStringList{"kwin_x11"} << false;
+        QTest::newRow("kwin_wayland's XWayland, every core busy") << kwinWayland() << true;
     }
     void opensInPlaceOnABusyMachine() {
         QFETCH(QStringList, manager);
-        opensCentredUnder(manager, false, 1, true, {}, {}, Load::everyCoreBusy);
+        QFETCH(bool, xwayland);
+        opensCentredUnder(manager, xwayland, 1, true, {}, {}, Load::everyCoreBusy);
     }
 
     // The message under openbox, which draws minimise, maximise and close on it too and cuts its
@@ -494,6 +548,22 @@ private slots:
 private:
     enum class Load { none, everyCoreBusy };
 
+    // KDE's Wayland compositor on a virtual screen, with its XWayland.
+    static QStringList kwinWayland() {
+        return {"kwin_wayland",
+                "--xwayland",
+                "--virtual",
+                "--no-lockscreen",
+                "--no-global-shortcuts",
+                "--width",
+                QString::number(screenWidth),
+                "--height",
+                QString::number(screenHeight),
+                "--socket",
+                "vantrel-test-wayland",
+                announcer};
+    }
+
     // Opens the program under the manager, checks that it opens centred with its frame, then
     // runs `then` on the settled window. Every core busy means twice as many busy workers as
     // cores from the program's start on, once the screen and the manager run.
@@ -514,7 +584,7 @@ private:
         Child xvfb;
         QString display;
         for (int number = 90; number < 190 && display.isEmpty() && !xwayland; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            if (displayTaken(number)) {
                 continue;
             }
             xvfb.process.start(QStringLiteral("Xvfb"),
@@ -642,6 +712,20 @@ private:
             QVERIFY2(loader.process.waitForStarted(10000), "stress-ng is not installed");
         }
 
+        // What the screen shows, through the middle of the window, from before the program
+        // starts until its window has settled (XWayland's screen shows nothing: its compositor
+        // paints elsewhere).
+        const int middle = screenWidth / 2;
+        std::vector<std::vector<quint32>> shown;
+        const auto look = [&] {
+            if (!xwayland) {
+                std::vector<quint32> now = screen.column(middle);
+                if (shown.empty() || shown.back() != now) {
+                    shown.push_back(std::move(now));
+                }
+            }
+        };
+
         // As the desktop's menu starts it: no arguments, the platform it chooses itself.
         Child program;
         QProcessEnvironment programEnvironment = environment;
@@ -652,10 +736,14 @@ private:
         program.process.setProcessChannelMode(QProcess::MergedChannels);
         program.process.start(QStringLiteral(VANTREL_PROGRAM), {});
         std::optional<xcb_window_t> window;
-        QVERIFY2(
-            QTest::qWaitFor([&] { return (window = screen.programWindow()).has_value(); }, 30000),
-            qPrintable("no window of the program under " + manager.first() + ": " +
-                       QString::fromLocal8Bit(program.process.readAll())));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         look();
+                         return (window = screen.programWindow()).has_value();
+                     },
+                     30000),
+                 qPrintable("no window of the program under " + manager.first() + ": " +
+                            QString::fromLocal8Bit(program.process.readAll())));
 
         // Once the manager has framed it (every one here draws a frame; mutter announces none
         // at first, then draws its own) and it has stayed in place for a second.
@@ -665,6 +753,7 @@ private:
         QElapsedTimer still;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
+                         look();
                          const std::optional<QRect> nowArea = screen.clientArea(*window);
                          const std::optional<QMargins> nowFrame = screen.frame(*window);
                          if (nowArea && nowFrame && !nowFrame->isNull() && !firstFramedPlace) {
@@ -680,14 +769,35 @@ private:
                      30000),
                  "the window's frame or place never settled");
         QCOMPARE(area->size(), QSize(489, 440) * scale);
+        const xcb_window_t framed = screen.topLevel(*window);
+        const std::vector<QPoint> shownAt =
+            screen.placesShown(framed, area->marginsAdded(*frame).size());
+        const QPoint settledFrame = screen.placeNow(framed).value_or(QPoint(-1, -1));
+        QStringList framePlaces;
+        for (const QPoint& place : shownAt) {
+            framePlaces << QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
+        }
+        qInfo("%s: first framed at %d,%d, settled at %d,%d; its frame shown at %s; %d distinct "
+              "looks at the screen",
+              qPrintable(manager.first()), firstFramedPlace->x(), firstFramedPlace->y(), area->x(),
+              area->y(), qPrintable(framePlaces.join(QStringLiteral(", then "))),
+              int(shown.size()));
         if (placedOnce) {
             QCOMPARE(area->topLeft(), *firstFramedPlace); // no jump after framing
-            // Nor before: the frame opens where it settles, not elsewhere while the program
-            // learns of it and moves.
-            const xcb_window_t framed = screen.topLevel(*window);
-            const std::optional<QPoint> opened = screen.placeFirstShown(framed, area->size());
-            QVERIFY2(opened, "the window's frame was never seen mapped");
-            QCOMPARE(*opened, screen.placeNow(framed).value_or(QPoint(-1, -1)));
+            // Nor before: the frame opens where it settles and stays there, not elsewhere while
+            // the program learns of it and moves, nor moved away and back.
+            QVERIFY2(!shownAt.empty(), "the window's frame was never seen mapped");
+            QCOMPARE(shownAt.front(), settledFrame);
+            QCOMPARE(framePlaces.size(), 1);
+            // Nor painted whole elsewhere first, as a compositing manager shows it.
+            const std::optional<int> off =
+                shown.empty()
+                    ? std::nullopt
+                    : shownWholeElsewhere(shown.back(), {area->top(), area->bottom()}, shown);
+            QVERIFY2(!off, qPrintable(QStringLiteral("the screen showed the window %1 px from "
+                                                     "where it settled, among %2 looks")
+                                          .arg(off.value_or(0))
+                                          .arg(shown.size())));
         }
 
         const QRect whole = area->marginsAdded(*frame);

@@ -100,7 +100,10 @@ void FormVantrel::showCentred() {
     const auto showFixed = [this] { showNormal(); };
     if (frame.isNull()) {
         // Centred as if unframed, the manager centres the frame it puts around it on the same
-        // place, whatever its size.
+        // place, whatever its size. The widget learns its window's place first: a hidden widget
+        // that believes itself elsewhere places its window again as it shows, and the manager
+        // may have framed the window by then.
+        setGeometry(windowHandle()->geometry());
         showWithFrameAboutCentre(*windowHandle(), showFixed);
     } else {
         showFixed();

@@ -51,7 +51,10 @@ std::optional<QMargins> frameBeforeMapping(QWindow& window);
 // its size, on where the window itself would be centred unframed (the window's centre gravity,
 // which the manager keeps to as it maps the window). For managers that tell no frame, or a frame
 // of none, before they map the window (kwin, mutter): the window opens in its place at once
-// rather than jump once framed. Just `show` where the platform is not X11.
+// rather than jump once framed. Where the manager tells no frames beforehand (kwin), the window
+// is mapped before `show`, which comes once the manager has taken the window in (it shows none
+// before that anyway), or after 1 s. Just `show` where the platform is not X11 or no manager
+// runs.
 void showWithFrameAboutCentre(QWindow& window, const std::function<void()>& show);
 
 // Where the window's client area is on the screen now, as the X11 server has it (in the window's

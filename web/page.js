@@ -131,19 +131,34 @@
                 },
             },
         }).then(function () {
-            // Qt puts the window's controls into the page's accessibility tree once its hidden
-            // "Enable Screen Reader" button is pressed: pressed here, so that a screen reader
-            // finds them from the start.
-            const qtScreen = screen.querySelector('#qt-shadow-container');
-            const buttons = qtScreen && qtScreen.shadowRoot
-                ? qtScreen.shadowRoot.querySelectorAll('.hidden-visually-read-by-screen-reader') : [];
-            buttons.forEach(function (button) {
-                button.click();
-            });
+            afterFirstFrame(enableScreenReaderSupport);
         }, function (error) {
             if (document.body.dataset.state === 'loading') {
                 showProblem(reasonOf(error && error.message ? error.message : error));
             }
+        });
+    }
+
+    // Qt puts the window's controls into the page's accessibility tree once its hidden
+    // "Enable Screen Reader" button is pressed: pressed as the program starts, so that a screen
+    // reader finds them from the start.
+    function enableScreenReaderSupport() {
+        const qtScreen = screen.querySelector('#qt-shadow-container');
+        const buttons = qtScreen && qtScreen.shadowRoot
+            ? qtScreen.shadowRoot.querySelectorAll('.hidden-visually-read-by-screen-reader') : [];
+        buttons.forEach(function (button) {
+            button.click();
+        });
+    }
+
+    // Once the window is on the screen: Qt draws it in the first animation frame after the
+    // program's start; when the next frame begins, that one has been shown. Building the page's
+    // copies of every control takes about as long as drawing them, so the drawing comes first.
+    function afterFirstFrame(callback) {
+        requestAnimationFrame(function () {
+            requestAnimationFrame(function () {
+                setTimeout(callback, 0);
+            });
         });
     }
 

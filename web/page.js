@@ -79,10 +79,15 @@
                     });
                 },
             });
+            // Given as WebAssembly whatever type the server named (a share that knows no .wasm
+            // sends application/octet-stream): the browser then compiles the program while it
+            // downloads, rather than fetching it a second time to compile it at the end.
+            const headers = new Headers(response.headers);
+            headers.set('Content-Type', 'application/wasm');
             return new Response(counted, {
                 status: response.status,
                 statusText: response.statusText,
-                headers: response.headers,
+                headers: headers,
             });
         });
     };
@@ -253,10 +258,14 @@
         });
         // The worker is registered once the program has loaded (or failed to): its first
         // release is then kept from the HTTP cache, never downloaded beside the page's own.
+        // Its keeping (and on later visits its check for a new release) waits until the window
+        // is on the screen.
         whenLoaded(function () {
-            workers.register('sw.js', {updateViaCache: 'none'}).then(watch, function () {
-                // Served where workers are not allowed (plain http on another host): the page
-                // works, only not offline.
+            afterFirstFrame(function () {
+                workers.register('sw.js', {updateViaCache: 'none'}).then(watch, function () {
+                    // Served where workers are not allowed (plain http on another host): the
+                    // page works, only not offline.
+                });
             });
         });
         function watch(registration) {

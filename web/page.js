@@ -59,8 +59,20 @@
     // so that the bar moves while the 3 MB come in. The counted bytes are the uncompressed
     // ones, whatever encoding the server sent.
     const plainFetch = window.fetch.bind(window);
+    // The program's .wasm is asked for at once, while its scripts come in, rather than once
+    // they have: the loader is given this response when it asks for the file.
+    const wasmAddress = new URL(program + '.wasm', document.baseURI).href;
+    let wasmAsked = plainFetch(wasmAddress, {credentials: 'same-origin'});
+    wasmAsked.catch(function () {}); // a failure is the loader's to report, when it asks
     window.fetch = function (resource, options) {
-        return plainFetch(resource, options).then(function (response) {
+        let asked;
+        if (wasmAsked && new URL(String(resource), document.baseURI).href === wasmAddress) {
+            asked = wasmAsked;
+            wasmAsked = null;
+        } else {
+            asked = plainFetch(resource, options);
+        }
+        return asked.then(function (response) {
             if (!String(resource).endsWith('.wasm') || !response.ok || !response.body) {
                 return response;
             }

@@ -67,8 +67,20 @@
     // so that the bar moves while the 3 MB come in. The counted bytes are the uncompressed
     // ones, whatever encoding the server sent.
     const plainFetch = window.fetch.bind(window);
+    // The program's .wasm is asked for at once, while its scripts come in, rather than once
+    // they have: the loader is given this response when it asks for the file.
+    const wasmAddress = new URL(program + '.wasm', document.baseURI).href;
+    let wasmAsked = plainFetch(wasmAddress, {credentials: 'same-origin'});
+    wasmAsked.catch(function () {}); // a failure is the loader's to report, when it asks
     window.fetch = function (resource, options) {
-        return plainFetch(resource, options).then(function (response) {
+        let asked;
+        if (wasmAsked && new URL(String(resource), document.baseURI).href === wasmAddress) {
+            asked = wasmAsked;
+            wasmAsked = null;
+        } else {
+            asked = plainFetch(resource, options);
+        }
+        return asked.then(function (response) {
             if (!String(resource).endsWith('.wasm') || !response.ok || !response.body) {
                 return response;
             }
@@ -87,10 +99,15 @@
                     });
                 },
             });
+            // Given as WebAssembly whatever type the server named (a share that knows no .wasm
+            // sends application/octet-stream): the browser then compiles the program while it
+            // downloads, rather than fetching it a second time to compile it at the end.
+            const headers = new Headers(response.headers);
+            headers.set('Content-Type', 'application/wasm');
             return new Response(counted, {
                 status: response.status,
                 statusText: response.statusText,
-                headers: response.headers,
+                headers: headers,
             });
         });
     };
@@ -140,15 +157,7 @@
             },
         }).then(function () {
             letPinchZoomOverTheWindow();
-            // Qt puts the window's controls into the page's accessibility tree once its hidden
-            // "Enable Screen Reader" button is pressed: pressed here, so that a screen reader
-            // finds them from the start.
-            const qtScreen = screen.querySelector('#qt-shadow-container');
-            const buttons = qtScreen && qtScreen.shadowRoot
-                ? qtScreen.shadowRoot.querySelectorAll('.hidden-visually-read-by-screen-reader') : [];
-            buttons.forEach(function (button) {
-                button.click();
-            });
+            afterFirstFrame(enableScreenReaderSupport);
         }, function (error) {
             if (document.body.dataset.state === 'loading') {
                 showProblem(reasonOf(error && error.message ? error.message : error));
@@ -168,6 +177,29 @@
         const style = document.createElement('style');
         style.textContent = '.qt-screen, .qt-screen div { touch-action: pinch-zoom; }';
         qtScreen.shadowRoot.appendChild(style);
+    }
+
+    // Qt puts the window's controls into the page's accessibility tree once its hidden
+    // "Enable Screen Reader" button is pressed: pressed as the program starts, so that a screen
+    // reader finds them from the start.
+    function enableScreenReaderSupport() {
+        const qtScreen = screen.querySelector('#qt-shadow-container');
+        const buttons = qtScreen && qtScreen.shadowRoot
+            ? qtScreen.shadowRoot.querySelectorAll('.hidden-visually-read-by-screen-reader') : [];
+        buttons.forEach(function (button) {
+            button.click();
+        });
+    }
+
+    // Once the window is on the screen: Qt draws it in the first animation frame after the
+    // program's start; when the next frame begins, that one has been shown. Building the page's
+    // copies of every control takes about as long as drawing them, so the drawing comes first.
+    function afterFirstFrame(callback) {
+        requestAnimationFrame(function () {
+            requestAnimationFrame(function () {
+                setTimeout(callback, 0);
+            });
+        });
     }
 
     // The program's script (it defines vantrel_entry), then Qt's loader, which starts it.
@@ -261,10 +293,14 @@
         });
         // The worker is registered once the program has loaded (or failed to): its first
         // release is then kept from the HTTP cache, never downloaded beside the page's own.
+        // Its keeping (and on later visits its check for a new release) waits until the window
+        // is on the screen.
         whenLoaded(function () {
-            workers.register('sw.js', {updateViaCache: 'none'}).then(watch, function () {
-                // Served where workers are not allowed (plain http on another host): the page
-                // works, only not offline.
+            afterFirstFrame(function () {
+                workers.register('sw.js', {updateViaCache: 'none'}).then(watch, function () {
+                    // Served where workers are not allowed (plain http on another host): the
+                    // page works, only not offline.
+                });
             });
         });
         function watch(registration) {

@@ -609,6 +609,34 @@ test('without WebAssembly, or when a file does not load, the page says so in Chi
     await broken.close();
 });
 
+test('from a server that names no WebAssembly type, the program is fetched once, compiled as it comes in', async () => {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+    // A share that knows no .wasm: application/octet-stream, as many intranet servers send.
+    // The page's own fetches are counted; the service worker keeps its copy besides.
+    const fetched = [];
+    await context.route(/\.wasm$/, async (route) => {
+        if (!route.request().serviceWorker()) {
+            fetched.push(route.request().url());
+        }
+        const response = await route.fetch();
+        await route.fulfill({ response,
+            headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    const complaints = [];
+    context.on('console', (message) => {
+        if (message.type() === 'error') {
+            complaints.push(message.text());
+        }
+    });
+    const { page } = await openPage({ context });
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await assertLooksUp(page);
+    assert.equal(fetched.length, 1, `the .wasm fetched ${fetched.length} times`);
+    assert.deepEqual(complaints, []);
+    await context.close();
+});
+
 test('without WebGL (switched off by a policy, a GPU on the block list): the window draws and looks up', async () => {
     const withoutWebGL = await chromium.launch({
         executablePath: browserPath,

@@ -769,9 +769,12 @@ private:
                      30000),
                  "the window's frame or place never settled");
         QCOMPARE(area->size(), QSize(489, 440) * scale);
+        // kwin 6 under Wayland puts no frame window around it: the window itself is on the
+        // root, and the compositor draws the title bar beside it.
         const xcb_window_t framed = screen.topLevel(*window);
-        const std::vector<QPoint> shownAt =
-            screen.placesShown(framed, area->marginsAdded(*frame).size());
+        const QSize shownSize =
+            framed == *window ? area->size() : area->marginsAdded(*frame).size();
+        const std::vector<QPoint> shownAt = screen.placesShown(framed, shownSize);
         const QPoint settledFrame = screen.placeNow(framed).value_or(QPoint(-1, -1));
         QStringList framePlaces;
         for (const QPoint& place : shownAt) {

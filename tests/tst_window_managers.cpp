@@ -256,6 +256,11 @@ public:
         }
         return shownAt;
     }
+    std::optional<QSize> sizeNow(xcb_window_t topLevel) const {
+        readEvents();
+        const auto found = places.find(topLevel);
+        return found == places.end() ? std::nullopt : std::optional(found->second.size());
+    }
     std::optional<QPoint> placeNow(xcb_window_t topLevel) const {
         readEvents();
         const auto found = places.find(topLevel);
@@ -635,7 +640,11 @@ private:
             QVERIFY(script.open(QIODevice::WriteOnly));
             script.write("#!/bin/sh\nprintf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" >" +
                          announced.toLocal8Bit() + ".new\nmv " + announced.toLocal8Bit() + ".new " +
-                         announced.toLocal8Bit() + "\nexec sleep 600\n");
+                         announced.toLocal8Bit() +
+                         "\n"
+                         // kwin ends when the command it started ends: this one stays as long as
+                         // kwin does, and no longer (an orphan would hold the test's files open).
+                         "exec tail --pid=$PPID -f /dev/null\n");
             script.setPermissions(script.permissions() | QFile::ExeOwner);
         }
         manager.replaceInStrings(announcer, announcerScript);
@@ -769,12 +778,11 @@ private:
                      30000),
                  "the window's frame or place never settled");
         QCOMPARE(area->size(), QSize(489, 440) * scale);
-        // kwin 6 under Wayland puts no frame window around it: the window itself is on the
-        // root, and the compositor draws the title bar beside it.
+        // The frame as it settled: the window with the manager's title bar and borders, or,
+        // under kwin 6's XWayland, whose compositor draws them outside X, the window alone.
         const xcb_window_t framed = screen.topLevel(*window);
-        const QSize shownSize =
-            framed == *window ? area->size() : area->marginsAdded(*frame).size();
-        const std::vector<QPoint> shownAt = screen.placesShown(framed, shownSize);
+        const std::vector<QPoint> shownAt = screen.placesShown(
+            framed, screen.sizeNow(framed).value_or(area->marginsAdded(*frame).size()));
         const QPoint settledFrame = screen.placeNow(framed).value_or(QPoint(-1, -1));
         QStringList framePlaces;
         for (const QPoint& place : shownAt) {

@@ -22,16 +22,26 @@ unset QT_QPA_PLATFORM
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
 
 # new_prefix FOLDER [unmanaged]
+# Making a prefix once ended with exit code 53 on a busy machine, and a second try in the same
+# place passed: a prefix that fails is said, made anew once, and only then the failure stands.
 new_prefix() {
+    if ! make_prefix "$@"; then
+        echo "making the Wine prefix $1 failed; making it anew" >&2
+        "$wineserver" -k 2>/dev/null || true
+        make_prefix "$@"
+    fi
+}
+make_prefix() {
     export WINEPREFIX=$1
     rm -rf "$WINEPREFIX"
-    "$wine" wineboot --init >/dev/null 2>&1
+    "$wine" wineboot --init >/dev/null 2>&1 || return
     # With no window manager on the virtual screen, Wine waits two seconds at every window it
     # hides for a manager's answer; the tests, which make and hide hundreds, have Wine place and
     # frame its windows itself. (The artefacts are checked as a desktop shows them: the X window
     # is the client area.)
     if [ "${2:-}" = unmanaged ]; then
-        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+            >/dev/null 2>&1 || return
     fi
     "$wineserver" -w
 }

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVersionNumber>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -400,7 +402,10 @@ private slots:
                            QStringLiteral("%1x%2").arg(screenWidth).arg(screenHeight),
                            "--wayland-display",
                            "vantrel-test-wayland"}
-            << true << 1 << true;
+            // mutter 43's XWayland tells the frame beforehand; mutter 48's was once seen to frame
+            // the window first at 0,0, then where it settles: not yet held to one place there
+            // (Debian 13, told apart by its Qt).
+            << true << 1 << (QLibraryInfo::version() < QVersionNumber(6, 8));
         // kwin starts the command it is given once its X11 server runs: it says where that is.
         // Its XWayland lets it through a program's server grab.
         QTest::newRow("kwin_wayland's XWayland (KDE Plasma on Wayland, the program on X11)")

@@ -180,8 +180,8 @@
     }
 
     // Qt puts the window's controls into the page's accessibility tree once its hidden
-    // "Enable Screen Reader" button is pressed: pressed as the program starts, so that a screen
-    // reader finds them from the start.
+    // "Enable Screen Reader" button is pressed: pressed once the window is on the screen
+    // (afterFirstFrame), so that a screen reader finds them from the start.
     function enableScreenReaderSupport() {
         const qtScreen = screen.querySelector('#qt-shadow-container');
         const buttons = qtScreen && qtScreen.shadowRoot

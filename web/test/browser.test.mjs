@@ -830,8 +830,8 @@ async function phoneTypes(page, cdp, keys) {
 
 // Edits of the diameter, by the keyboard, the phone's keyboard and the mouse, in a user's order,
 // and the text the diameter then holds: [case, steps, text]. A step is a key, ['phone', keys],
-// ['paste', text], ['click', share of the box's width from its left] (a tap on a phone) or
-// ['double-click'] (by the mouse).
+// ['paste', text], ['click', share of the box's width from its left] (a tap on a phone),
+// ['double-click'] (by the mouse) or ['menu', keys] (keys in the box's context menu, then Enter).
 const editCases = [
     ['the selection typed over', [['phone', '30']], '30'],
     ['a digit after the number typed before', [['phone', '30'], ['phone', '5']], '305'],
@@ -842,6 +842,10 @@ const editCases = [
     ['the cursor put at the end by a click after one at the start', [['phone', '30'], ['click', 0.02], ['click', 0.9], ['phone', '5']], '305'],
     ['a paste over the selection, then a digit', [['phone', '30'], 'Control+A', ['paste', '12'], ['phone', '5']], '125'],
     ['Control+A, then a Backspace and a digit', [['phone', '30'], 'Control+A', 'Backspace', ['phone', '7']], '7'],
+    // The context menu's 全选 (its last entry) and then 删除 (the one above it, 全选 being off with
+    // all selected) are Qt's alone.
+    ['全选 and 删除 in the context menu, then a digit', [['phone', '30'], ['menu', ['ArrowUp']],
+        ['menu', ['ArrowUp']], ['phone', '8']], '8'],
 ];
 
 for (const [identity, device] of [['a desktop', identities.desktop], ['an Android phone', identities.Android]]) {
@@ -864,6 +868,14 @@ for (const [identity, device] of [['a desktop', identities.desktop], ['an Androi
                     await page.keyboard.press(step);
                 } else if (step[0] === 'phone') {
                     await phoneTypes(page, cdp, step[1]);
+                } else if (step[0] === 'menu') {
+                    const { x, y } = window.at(left, top, width, height);
+                    await page.mouse.click(x, y, { button: 'right' });
+                    await page.waitForTimeout(300);
+                    for (const key of [...step[1], 'Enter']) {
+                        await page.keyboard.press(key);
+                    }
+                    await page.waitForTimeout(300); // the menu closed, the box has the focus again
                 } else if (step[0] === 'paste') {
                     await page.evaluate((text) => navigator.clipboard.writeText(text), step[1]);
                     await page.keyboard.press('Control+V');

@@ -47,9 +47,11 @@ FormVantrel::FormVantrel(QWidget* parent)
     fitFrames = {ui->Frame轴, ui->Frame毂};
 
     // A completer would rewrite a typed connection text into a list entry; the lookup must
-    // see exactly what was typed.
+    // see exactly what was typed. (The browser's Qt is built without completers.)
     for (QComboBox* combo : {ui->Clj, ui->Combo1}) {
+#if QT_CONFIG(completer)
         combo->setCompleter(nullptr);
+#endif
         // The edit field inside is what a screen reader lands on; it says what the box holds.
         combo->lineEdit()->setAccessibleName(combo->accessibleName());
         wheelOnlyWhenFocused(*combo);

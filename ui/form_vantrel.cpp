@@ -11,6 +11,7 @@
 #include "ui_FormVantrel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -135,6 +136,12 @@ void FormVantrel::showCentred() {
     } else if (shown != frame) {
         centreWithin(shown);
     }
+#ifdef Q_OS_WASM
+    // The browser's platform posts the window's activation and focus as it shows it; left to the
+    // event loop they come after its first paint, which the window then draws again at once.
+    // Taken now, the first paint draws the window as it is shown, once.
+    QCoreApplication::processEvents();
+#endif
 }
 
 QMargins FormVantrel::knownFrame() const {

@@ -8,14 +8,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QVersionNumber>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -213,6 +211,14 @@ public:
         return white;
     }
 
+    // The window and every window around it are mapped: it can be on the screen.
+    bool viewable(xcb_window_t window) const {
+        const ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
     std::optional<QMargins> frame(xcb_window_t window) const {
         const QList<quint32> sides = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
         if (sides.size() != 4) {
@@ -391,7 +397,8 @@ private slots:
         QTest::newRow("kwin_x11, the program at scale 2")
             << QStringList{"kwin_x11"} << false << 2 << true;
         // mutter tells the frame beforehand (43; 48 tells a frame of none), maps its frame at the
-        // window's own size and place, then grows it around the window in the same step.
+        // window's own size and place (48: at 0,0, the size of its borders alone, the window in it
+        // not yet mapped), then grows it around the window in the same step.
         QTest::newRow("mutter --x11 (GNOME on X11)")
             << QStringList{"mutter", "--x11", "--replace"} << false << 1 << true;
         QTest::newRow("mutter's XWayland (GNOME on Wayland, the program on X11)")
@@ -402,10 +409,7 @@ private slots:
                            QStringLiteral("%1x%2").arg(screenWidth).arg(screenHeight),
                            "--wayland-display",
                            "vantrel-test-wayland"}
-            // mutter 43's XWayland tells the frame beforehand; mutter 48's was once seen to frame
-            // the window first at 0,0, then where it settles: not yet held to one place there
-            // (Debian 13, told apart by its Qt).
-            << true << 1 << (QLibraryInfo::version() < QVersionNumber(6, 8));
+            << true << 1 << true;
         // kwin starts the command it is given once its X11 server runs: it says where that is.
         // Its XWayland lets it through a program's server grab.
         QTest::newRow("kwin_wayland's XWayland (KDE Plasma on Wayland, the program on X11)")
@@ -760,7 +764,10 @@ private:
                             QString::fromLocal8Bit(program.process.readAll())));
 
         // Once the manager has framed it (every one here draws a frame; mutter announces none
-        // at first, then draws its own) and it has stayed in place for a second.
+        // at first, then draws its own) and it has stayed in place for a second. Its first framed
+        // place is where it was first framed and viewable: out of sight, a manager may frame it
+        // elsewhere first (mutter 48 puts it into a frame still small at 0,0, announces the
+        // frame, then moves the frame into place and only then maps the window).
         std::optional<QRect> area;
         std::optional<QMargins> frame;
         std::optional<QPoint> firstFramedPlace;
@@ -768,9 +775,13 @@ private:
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          look();
+                         // Asked first: the server answers in turn, so the place and frame
+                         // below are read once it was viewable.
+                         const bool viewable = screen.viewable(*window);
                          const std::optional<QRect> nowArea = screen.clientArea(*window);
                          const std::optional<QMargins> nowFrame = screen.frame(*window);
-                         if (nowArea && nowFrame && !nowFrame->isNull() && !firstFramedPlace) {
+                         if (viewable && nowArea && nowFrame && !nowFrame->isNull() &&
+                             !firstFramedPlace) {
                              firstFramedPlace = nowArea->topLeft();
                          }
                          if (nowArea != area || nowFrame != frame || !still.isValid()) {
@@ -782,6 +793,7 @@ private:
                      },
                      30000),
                  "the window's frame or place never settled");
+        QVERIFY2(firstFramedPlace, "the window was never seen framed and viewable");
         QCOMPARE(area->size(), QSize(489, 440) * scale);
         // The frame as it settled: the window with the manager's title bar and borders, or,
         // under kwin 6's XWayland, whose compositor draws them outside X, the window alone.

@@ -11,6 +11,7 @@
 #include "ui_FormVantrel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -47,9 +48,11 @@ FormVantrel::FormVantrel(QWidget* parent)
     fitFrames = {ui->Frame轴, ui->Frame毂};
 
     // A completer would rewrite a typed connection text into a list entry; the lookup must
-    // see exactly what was typed.
+    // see exactly what was typed. (The browser's Qt is built without completers.)
     for (QComboBox* combo : {ui->Clj, ui->Combo1}) {
+#if QT_CONFIG(completer)
         combo->setCompleter(nullptr);
+#endif
         // The edit field inside is what a screen reader lands on; it says what the box holds.
         combo->lineEdit()->setAccessibleName(combo->accessibleName());
         wheelOnlyWhenFocused(*combo);
@@ -133,6 +136,12 @@ void FormVantrel::showCentred() {
     } else if (shown != frame) {
         centreWithin(shown);
     }
+#ifdef Q_OS_WASM
+    // The browser's platform posts the window's activation and focus as it shows it; left to the
+    // event loop they come after its first paint, which the window then draws again at once.
+    // Taken now, the first paint draws the window as it is shown, once.
+    QCoreApplication::processEvents();
+#endif
 }
 
 QMargins FormVantrel::knownFrame() const {

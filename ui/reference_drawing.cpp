@@ -47,12 +47,25 @@ QImage highResolutionImage(qreal devicePixelRatio) {
     return image;
 }
 
+// The pixmap the window paints. Qt for WebAssembly paints its windows in RGBA8888 (red, green,
+// blue, alpha bytes): an opaque drawing kept in that byte order (RGBX8888) is copied into the
+// window as it is, where one in the usual RGB32 is converted pixel by pixel at every paint.
+QPixmap pixmapForWindow(QImage image) {
+#ifdef Q_OS_WASM
+    if (!image.hasAlphaChannel()) {
+        return QPixmap::fromImage(image.convertToFormat(QImage::Format_RGBX8888),
+                                  Qt::NoFormatConversion);
+    }
+#endif
+    return QPixmap::fromImage(std::move(image));
+}
+
 } // namespace
 
 QPixmap referenceDrawing(qreal devicePixelRatio) {
     if (devicePixelRatio > 1.0) {
         if (QImage image = highResolutionImage(devicePixelRatio); !image.isNull()) {
-            return QPixmap::fromImage(std::move(image));
+            return pixmapForWindow(std::move(image));
         }
     }
     const QResource resource(drawingPath);
@@ -70,5 +83,5 @@ QPixmap referenceDrawing(qreal devicePixelRatio) {
         reader.setAutoDetectImageFormat(false);
         image = reader.read();
     }
-    return QPixmap::fromImage(std::move(image));
+    return pixmapForWindow(std::move(image));
 }

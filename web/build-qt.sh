@@ -27,6 +27,9 @@ qt_options=(
     -no-feature-mimetype-database
     # The program sets no style sheet.
     -no-feature-style-stylesheet
+    # The program's combo boxes take exactly what is typed: without completers, which an
+    # editable combo box would otherwise make as it is built, only for the program to remove.
+    -no-feature-completer
 )
 # Qt 6.8's MIME types for the browser's clipboard and drag and drop read their XML streams.
 for feature in "${program_qt_features[@]}"; do

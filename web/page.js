@@ -168,15 +168,31 @@
     // Qt's screen keeps every touch for itself (touch-action: none on its elements), so that a
     // pinch over the window zoomed nothing. Two fingers are left to the browser, which zooms
     // the page with them; Qt still gets one finger's taps and drags (a tap on a text box, on a
-    // button; a drag that selects text).
+    // button; a drag that selects text). Once the page is zoomed in past the size it was fitted
+    // to, so that part of it is out of view, one finger's drag pans it as well: the browser
+    // takes a drag for a pan, and taps still reach Qt. Zoomed back out, drags are Qt's again.
     function letPinchZoomOverTheWindow() {
         const qtScreen = screen.querySelector('#qt-shadow-container');
         if (!qtScreen || !qtScreen.shadowRoot) {
             return;
         }
         const style = document.createElement('style');
-        style.textContent = '.qt-screen, .qt-screen div { touch-action: pinch-zoom; }';
         qtScreen.shadowRoot.appendChild(style);
+        const view = window.visualViewport;
+        // Zoomed in: the view narrower than the page (its height changes with a phone's
+        // keyboard as well).
+        const followZoom = function () {
+            const zoomedIn = Boolean(view) && view.width < document.documentElement.clientWidth - 1;
+            const text = '.qt-screen, .qt-screen div { touch-action: ' +
+                (zoomedIn ? 'pan-x pan-y pinch-zoom' : 'pinch-zoom') + '; }';
+            if (style.textContent !== text) {
+                style.textContent = text;
+            }
+        };
+        followZoom();
+        if (view) {
+            view.addEventListener('resize', followZoom);
+        }
     }
 
     // Qt puts the window's controls into the page's accessibility tree once its hidden

@@ -416,7 +416,10 @@ async function moveFingers(cdp, from, to) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-test('on a phone, two fingers pinched over the window zoom the page; one finger stays the window\'s', async () => {
+// The connection box's arrow, right of its edit part.
+const connectionArrow = [3360 + 1080 + 1335 - 300, 2520 + 240, 300, 300];
+
+test('on a phone, two fingers pinched over the window zoom the page; zoomed in, one finger pans it, and taps still reach the controls', async () => {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
         isMobile: true, hasTouch: true });
     const { page } = await openPage({ context });
@@ -442,10 +445,47 @@ test('on a phone, two fingers pinched over the window zoom the page; one finger 
     assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
         `a canvas of ${backing} pixels for a window shown over ${shownPixels.map(Math.round)} device pixels`);
     await page.screenshot({ path: path.join(dist, '..', 'web-pinched-phone-390x844.png') });
-    // One finger dragged over the window is Qt's: the zoomed page stays where it is.
-    await moveFingers(cdp, [{ x: 200, y: 500 }], [{ x: 100, y: 300 }]);
+    // One finger dragged over the window pans the zoomed page, which keeps its zoom: up and to
+    // the left, so that the window's right part comes into view.
+    await moveFingers(cdp, [{ x: 250, y: 500 }], [{ x: 100, y: 350 }]);
     await page.waitForTimeout(300);
-    assert.deepEqual(await view(), zoomed, 'a one-finger drag over the window moved the page');
+    const panned = await view();
+    assert.equal(panned.scale, zoomed.scale, 'a one-finger drag zoomed the page');
+    assert.ok(Math.hypot(panned.left - zoomed.left, panned.top - zoomed.top) > 50,
+        `a one-finger drag over the window left the zoomed page where it was (${JSON.stringify(zoomed)})`);
+    // Taps still reach the window's controls: the diameter takes the focus (and a phone's
+    // keyboard), the connection box opens its list, 显示 looks up.
+    const window = new Window(page, frame);
+    const tap = async (place) => {
+        const { x, y } = window.at(...place);
+        const now = await view();
+        const shown = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
+        assert.ok(x > now.left && x < now.left + shown[0] && y > now.top && y < now.top + shown[1],
+            `${x},${y} is out of the zoomed view (${JSON.stringify(now)}, ${shown})`);
+        // Touches land where the view shows them, in the view's CSS pixels.
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x - now.left, y: y - now.top }] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await page.waitForTimeout(200);
+    };
+    await tap(controls.TD);
+    assert.deepEqual(await focusedElement(page), { tag: 'INPUT', editable: true }, 'after a tap on TD');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('30');
+    // The connection list opens under its box; its third entry, 较紧键联接, three rows down.
+    await tap(connectionArrow);
+    const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
+    await tap([editLeft, editTop + 3 * 270 + 45, editWidth, editHeight]);
+    const names = formAccessibleNames();
+    const value = async (role, name) => (await accessibilityTree(cdp))
+        .find(([r, n]) => r === role && n === name)?.[2];
+    assert.equal(await value('combobox', names.Clj), '较紧键联接', 'the connection after taps on its box and list');
+    await tap(controls.显示);
+    const [expected] = execFileSync(answersProgram, ['30', '较紧键联接'], { encoding: 'utf8' })
+        .trim().split('\n').map((line) => JSON.parse(line));
+    for (const field of ['TJ', 'T轴s', 'T毂x']) {
+        assert.equal(await value('textbox', names[field]), expected.shown[field], `${field} after a tap on 显示`);
+    }
+    await page.screenshot({ path: path.join(dist, '..', 'web-pinched-panned-phone-390x844.png') });
     await context.close();
 });
 
@@ -713,6 +753,153 @@ test('after the range message closes by Enter, Esc or Space, the keyboard is bac
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
     await context.close();
 });
+
+// Where a press puts the browser's focus, by mouse and by finger: on the element that stands for
+// the button (where a screen reader says the keyboard is), also after the browser's focus went
+// elsewhere on the page while Qt's stayed on the button; on the hidden text box in a text box.
+for (const [identity, settings] of [['a mouse', { viewport: { width: 1000, height: 700 } }],
+    ['a finger', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
+    test(`after a press on 显示 by ${identity}, the browser's focus is on 显示, also when it had left the window; Tab goes on from there`, async () => {
+        const context = await browser.newContext(settings);
+        const { page } = await openPage({ context });
+        await page.waitForTimeout(300);
+        const cdp = await context.newCDPSession(page);
+        const window = new Window(page, await windowFrame(page));
+        const names = formAccessibleNames();
+        const press = (place) => (settings.hasTouch ? window.tap(...place) : window.click(...place));
+        const focused = async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]);
+        const typedInto = async (name) => (await accessibilityTree(cdp))
+            .find(([role, n]) => role === 'textbox' && n === name)?.[2];
+        await press(controls.TD);
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type('50');
+        for (const before of ['the diameter', 'the page beside the window']) {
+            if (before !== 'the diameter') {
+                await (settings.hasTouch ? page.touchscreen.tap(2, 2) : page.mouse.click(2, 2));
+                await page.waitForTimeout(100);
+                assert.deepEqual(await focused(), [], 'the browser\'s focus after a press beside the window');
+            }
+            await press(controls.显示);
+            await page.waitForTimeout(150);
+            assert.deepEqual(await focused(), [['button', '显示']], `after a press on 显示, from ${before}`);
+            assert.equal(await page.evaluate(() => {
+                const root = document.querySelector('#qt-shadow-container').shadowRoot;
+                return root.activeElement?.id.endsWith('Command显示');
+            }), true, `document.activeElement after a press on 显示, from ${before}`);
+        }
+        // Tab goes on to 退出 and Shift+Tab back, keys reach the button that has the focus (Enter
+        // on 显示 looks up again), and nothing typed there lands in a text box.
+        await page.keyboard.press('Tab');
+        assert.deepEqual(await focused(), [['button', '退出']], 'after Tab');
+        await page.keyboard.type('7');
+        await page.keyboard.press('Shift+Tab');
+        assert.deepEqual(await focused(), [['button', '显示']], 'after Shift+Tab');
+        assert.equal(await typedInto(names.TD), '50', 'a 7 typed on 退出 went into the diameter');
+        await press(controls.TD);
+        assert.deepEqual(await focusedElement(page), { tag: 'INPUT', editable: true }, 'after a press on TD');
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type('30');
+        await press(controls.显示);
+        await page.waitForTimeout(150);
+        assert.deepEqual(await focused(), [['button', '显示']], 'after a press on 显示 from the diameter again');
+        assert.equal(await typedInto(names.TJ), '8×7', 'the lookup after the press on 显示');
+        await context.close();
+    });
+}
+
+// A phone's keyboard as Android's keyboards type: it reads the text box that has the browser's
+// focus, takes the digits right before its cursor (where nothing is selected) for the word being
+// typed, composes that word anew with each key and commits it at the end. Chromium composes as
+// the keyboard asks (CDP), over the range it names.
+async function phoneTypes(page, cdp, keys) {
+    const box = await page.evaluate(() => {
+        const element = document.activeElement;
+        return { value: element.value, start: element.selectionStart, end: element.selectionEnd };
+    });
+    let composed = box.start === box.end ? /[0-9.,]*$/.exec(box.value.slice(0, box.start))[0] : '';
+    let replacement = composed ? { replacementStart: box.start - composed.length, replacementEnd: box.start } : {};
+    for (const key of keys) {
+        composed += key;
+        await cdp.send('Input.imeSetComposition', { text: composed, selectionStart: composed.length,
+            selectionEnd: composed.length, ...replacement });
+        replacement = {};
+    }
+    await cdp.send('Input.insertText', { text: composed });
+    await page.waitForTimeout(100);
+}
+
+// Edits of the diameter, by the keyboard, the phone's keyboard and the mouse, in a user's order,
+// and the text the diameter then holds: [case, steps, text]. A step is a key, ['phone', keys],
+// ['paste', text], ['click', share of the box's width from its left] (a tap on a phone),
+// ['double-click'] (by the mouse) or ['menu', keys] (keys in the box's context menu, then Enter).
+const editCases = [
+    ['the selection typed over', [['phone', '30']], '30'],
+    ['a digit after the number typed before', [['phone', '30'], ['phone', '5']], '305'],
+    ['Backspace, then a digit', [['phone', '30'], 'Backspace', ['phone', '5']], '35'],
+    ['two Backspaces, then digits', [['phone', '125'], 'Backspace', 'Backspace', ['phone', '60']], '160'],
+    ['the number selected by a double-click, then digits', [['phone', '30'], ['double-click'], ['phone', '8']], '8'],
+    ['the cursor put at the start by a click, then a digit', [['phone', '30'], ['click', 0.02], ['phone', '1']], '130'],
+    ['the cursor put at the end by a click after one at the start', [['phone', '30'], ['click', 0.02], ['click', 0.9], ['phone', '5']], '305'],
+    ['a paste over the selection, then a digit', [['phone', '30'], 'Control+A', ['paste', '12'], ['phone', '5']], '125'],
+    ['Control+A, then a Backspace and a digit', [['phone', '30'], 'Control+A', 'Backspace', ['phone', '7']], '7'],
+    // The context menu's 全选 (its last entry) and then 删除 (the one above it, 全选 being off with
+    // all selected) are Qt's alone.
+    ['全选 and 删除 in the context menu, then a digit', [['phone', '30'], ['menu', ['ArrowUp']],
+        ['menu', ['ArrowUp']], ['phone', '8']], '8'],
+];
+
+for (const [identity, device] of [['a desktop', identities.desktop], ['an Android phone', identities.Android]]) {
+    test(`the diameter after edits and a phone keyboard's compositions on ${identity}: exactly the text typed`, async () => {
+        const { defaultBrowserType, ...settings } = device; // eslint-disable-line no-unused-vars
+        const context = await browser.newContext(settings);
+        const { page } = await openPage({ context });
+        await page.waitForTimeout(300);
+        const cdp = await context.newCDPSession(page);
+        const window = new Window(page, await windowFrame(page));
+        const [left, top, width, height] = controls.TD;
+        const failures = [];
+        const touch = Boolean(settings.hasTouch);
+        const press = ({ x, y }) => (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+        for (const [name, steps, expected] of editCases) {
+            await press(window.at(...controls.TD));
+            await page.keyboard.press('Control+A');
+            for (const step of steps) {
+                if (typeof step === 'string') {
+                    await page.keyboard.press(step);
+                } else if (step[0] === 'phone') {
+                    await phoneTypes(page, cdp, step[1]);
+                } else if (step[0] === 'menu') {
+                    const { x, y } = window.at(left, top, width, height);
+                    await page.mouse.click(x, y, { button: 'right' });
+                    await page.waitForTimeout(300);
+                    for (const key of [...step[1], 'Enter']) {
+                        await page.keyboard.press(key);
+                    }
+                    await page.waitForTimeout(300); // the menu closed, the box has the focus again
+                } else if (step[0] === 'paste') {
+                    await page.evaluate((text) => navigator.clipboard.writeText(text), step[1]);
+                    await page.keyboard.press('Control+V');
+                } else if (step[0] === 'click') {
+                    // Not so soon after the last press that Qt takes the two for a double-click.
+                    await page.waitForTimeout(600);
+                    const { x, y } = window.at(left, top, width, height);
+                    await press({ x: x - twips(width) / 2 + twips(width) * step[1], y });
+                } else {
+                    const { x, y } = window.at(left, top, width, height);
+                    await page.mouse.dblclick(x - twips(width) / 2 + 8, y);
+                }
+                await page.waitForTimeout(80);
+            }
+            await page.keyboard.press('Control+A');
+            const text = await window.copied();
+            if (text !== expected) {
+                failures.push(`${name}: ${text}, not ${expected}`);
+            }
+        }
+        assert.deepEqual(failures, []);
+        await context.close();
+    });
+}
 
 test('opened from the folder (file://), the page says in Chinese why it cannot run and what to do', async () => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });

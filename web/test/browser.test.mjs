@@ -587,9 +587,17 @@ test('the text boxes\' context menus are in Chinese, as the toolkit\'s translati
         await window.click(...place);
         const { x, y } = window.at(...place);
         await page.mouse.click(x, y, { button: 'right' });
-        await page.waitForTimeout(200);
-        const items = (await accessibilityTree(cdp))
-            .filter(([role]) => role === 'menuitem').map(([, name]) => name);
+        // The menu's entries reach the tree one by one as it opens: read until all are there (a
+        // busy machine takes longer than 200 ms), at most 5 s, then check what was read.
+        let items = [];
+        for (const start = Date.now(); Date.now() - start < 5000;) {
+            await page.waitForTimeout(100);
+            items = (await accessibilityTree(cdp))
+                .filter(([role]) => role === 'menuitem').map(([, name]) => name);
+            if (entries.every((entry) => items.some((name) => name.startsWith(entry)))) {
+                break;
+            }
+        }
         for (const entry of entries) {
             assert.ok(items.some((name) => name.startsWith(entry)),
                 `${box}: no ${entry} in its menu (${items.join(', ')})`);

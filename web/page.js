@@ -327,11 +327,17 @@
             if (registration.waiting) {
                 noteIfNewer(registration.waiting, true);
             }
-            // A page left open asks again for a new release when the network comes back, and
-            // every hour.
             const update = function () {
                 registration.update().catch(function () {});
             };
+            // Registering again does not look for a new release, and the browser's own look
+            // after a visit may come late (Chromium once had not looked 20 s after the visit):
+            // the page asks at once (offline, once the network is back).
+            if (registration.active && !registration.installing && navigator.onLine) {
+                update();
+            }
+            // A page left open asks again for a new release when the network comes back, and
+            // every hour.
             window.addEventListener('online', update);
             setInterval(update, 3600 * 1000);
         }

@@ -12,6 +12,10 @@
 #                                          (default 10 rounds)
 #        tools/bench.sh web profile [ROUNDS]   the start in that page step by step, the
 #                                          program's and both floors' (default 10 rounds)
+#        tools/bench.sh web cpu [ROUNDS [FUNCTION]]   where the CPU time from main to the first
+#                                          paint goes in that page, by function, the program's
+#                                          against the floor's, and below FUNCTION if named
+#                                          (default 7 rounds)
 #        tools/bench.sh profile [ROUNDS]   where the window's start goes, step by step, against
 #                                          the floors' (default 30 rounds)
 set -euo pipefail

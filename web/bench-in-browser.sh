@@ -9,13 +9,19 @@
 # Usage: web/bench-in-browser.sh ROUNDS           (tools/bench.sh web runs it after the build)
 #        web/bench-in-browser.sh profile ROUNDS   the start step by step in the same page,
 #                                                 the program's and both floors'
+#        web/bench-in-browser.sh cpu ROUNDS [FUNCTION]   where the CPU time from main to the
+#                                                 first paint goes, by function, the program's
+#                                                 against the floor's (web/test/bench-cpu.mjs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/debian-chroot.sh trixie "bash web/build-floor.sh"
+bash tools/debian-chroot.sh trixie "bash web/build-floor.sh $([ "${1:-}" != cpu ] || echo named)"
 bash tools/install-deps.sh web-test
 export PUPPETEER_SKIP_DOWNLOAD=1
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+if [ "${1:-}" = cpu ]; then
+    exec node web/test/bench-cpu.mjs dist/web-probe-named "${2:-7}" "${3:-}"
+fi
 if [ "${1:-}" = profile ]; then
     exec node web/test/bench-profile.mjs dist/web-probe "${2:-10}"
 fi

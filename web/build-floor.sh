@@ -6,7 +6,9 @@
 # service worker's references to them changed to match, and their .br and .gz made again. Runs
 # on Debian 13, after web/build-dist.sh (tools/bench.sh web runs it in the chroot).
 #
-# Usage: web/build-floor.sh
+# Usage: web/build-floor.sh          the floor and the probe
+#        web/build-floor.sh named    also the probe with its functions' names kept, as
+#                                    dist/web-probe-named (for tools/bench.sh web cpu)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dist=dist/web
@@ -28,7 +30,9 @@ fi
 cmake --preset web -B "$folder" ${fresh[@]+"${fresh[@]}"} \
     -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null
 echo "$qt" >"$made_with"
-cmake --build "$folder" --target vantrel_floor startup_probe
+targets=(vantrel_floor startup_probe)
+[ "${1:-}" != named ] || targets+=(startup_probe_named)
+cmake --build "$folder" --target "${targets[@]}"
 
 program=$(sed -n 's/.*data-program="\([^"]*\)".*/\1/p' "$dist/index.html")
 # The program's page with TARGET's .js and .wasm in place of the program's, in FOLDER.
@@ -53,3 +57,4 @@ lay_out() { # TARGET FOLDER
 }
 lay_out vantrel_floor dist/web-floor
 lay_out startup_probe dist/web-probe
+[ "${1:-}" != named ] || lay_out startup_probe_named dist/web-probe-named

@@ -13,28 +13,13 @@
 // Usage: node bench-cpu.mjs PROBE_DIST ROUNDS [FUNCTION]
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
+import { passArguments } from './probe-arguments.mjs';
 import { serve } from './serve.mjs';
 
 const [dist, roundsText, below] = process.argv.slice(2);
 const rounds = Number(roundsText || 7);
 const browserPath = process.env.VANTREL_CHROMIUM ||
     execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-
-// As in bench-profile.mjs: the probe's arguments come in through the page's entry function.
-function passArguments(argv) {
-    let entry;
-    Object.defineProperty(window, 'vantrel_entry', {
-        configurable: true,
-        get: () => entry,
-        set: (original) => {
-            entry = (config) => original(config).then((instance) => {
-                const callMain = instance.callMain;
-                instance.callMain = () => callMain(argv);
-                return instance;
-            });
-        },
-    });
-}
 
 // Names kept by --profiling-funcs escape a few characters ("QWidget::event\28QEvent*\29").
 const readable = (name) => (name || '(anonymous)').replace(/^\$/, '')

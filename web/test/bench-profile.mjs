@@ -7,29 +7,13 @@
 // Usage: node bench-profile.mjs PROBE_DIST ROUNDS
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
+import { passArguments } from './probe-arguments.mjs';
 import { serve } from './serve.mjs';
 
 const [dist, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 10);
 const browserPath = process.env.VANTREL_CHROMIUM ||
     execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-
-// The page's script starts the program without arguments; the probe's come in through its
-// entry function, in the call of main that Qt's loader makes.
-function passArguments(argv) {
-    let entry;
-    Object.defineProperty(window, 'vantrel_entry', {
-        configurable: true,
-        get: () => entry,
-        set: (original) => {
-            entry = (config) => original(config).then((instance) => {
-                const callMain = instance.callMain;
-                instance.callMain = () => callMain(argv);
-                return instance;
-            });
-        },
-    });
-}
 
 async function steps(origin, side) {
     const browser = await chromium.launch({ executablePath: browserPath,

@@ -11,27 +11,19 @@
 // it, a few levels deep. Lazy compilation of a function at its first call is counted in it.
 //
 // Usage: node bench-cpu.mjs PROBE_DIST ROUNDS [FUNCTION]
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
-import { passArguments } from './probe-arguments.mjs';
+import { newProbeBrowser } from './probe-page.mjs';
 import { serve } from './serve.mjs';
 
 const [dist, roundsText, below] = process.argv.slice(2);
 const rounds = Number(roundsText || 7);
-const browserPath = process.env.VANTREL_CHROMIUM ||
-    execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
 // Names kept by --profiling-funcs escape a few characters ("QWidget::event\28QEvent*\29").
 const readable = (name) => (name || '(anonymous)').replace(/^\$/, '')
     .replace(/\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
 
 async function profileOneVisit(origin, side) {
-    const browser = await chromium.launch({ executablePath: browserPath,
-        args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-            '--disable-sync'] });
+    const { browser, page } = await newProbeBrowser(side);
     try {
-        const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
-        await page.addInitScript(passArguments, [side, 'profile']);
         const cdp = await page.context().newCDPSession(page);
         await cdp.send('Profiler.enable');
         await cdp.send('Profiler.setSamplingInterval', { interval: 50 });
@@ -89,7 +81,8 @@ function kindOf(frame) {
     if (frame.url.startsWith('wasm')) {
         return 'WebAssembly';
     }
-    return frame.url ? 'JavaScript' : frame.functionName; // (program), (idle), wasm-to-js, …
+    // (program), (idle), wasm-to-js, …; a nameless frame without a script is the glue's.
+    return frame.url ? 'JavaScript' : frame.functionName || '(anonymous glue)';
 }
 
 const server = await serve(dist);

@@ -5,23 +5,15 @@
 // this prints the medians, and each step's share since the one before.
 //
 // Usage: node bench-profile.mjs PROBE_DIST ROUNDS
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
-import { passArguments } from './probe-arguments.mjs';
+import { newProbeBrowser } from './probe-page.mjs';
 import { serve } from './serve.mjs';
 
 const [dist, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 10);
-const browserPath = process.env.VANTREL_CHROMIUM ||
-    execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
 async function steps(origin, side) {
-    const browser = await chromium.launch({ executablePath: browserPath,
-        args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-            '--disable-sync'] });
+    const { browser, page } = await newProbeBrowser(side);
     try {
-        const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
-        await page.addInitScript(passArguments, [side, 'profile']);
         const ends = [];
         const painted = new Promise((resolve) => page.on('console', (message) => {
             const [step, at] = message.text().split(' ');

@@ -81,8 +81,9 @@ function kindOf(frame) {
     if (frame.url.startsWith('wasm')) {
         return 'WebAssembly';
     }
-    // (program), (idle), wasm-to-js, …; a nameless frame without a script is the glue's.
-    return frame.url ? 'JavaScript' : frame.functionName || '(anonymous glue)';
+    // (program), (idle), wasm-to-js, …; a nameless frame without a script is code made as it runs
+    // (embind's invokers of JavaScript methods, made with new Function).
+    return frame.url ? 'JavaScript' : frame.functionName || '(made as it runs)';
 }
 
 const server = await serve(dist);

@@ -77,7 +77,9 @@ fi
 if [ -n "${CI:-}" ]; then
     as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "./$package"
+    # Another package tool may hold apt's lock (another build's installs): waited for, bounded.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        -o DPkg::Lock::Timeout=600 --reinstall "./$package"
     program=$(command -v vantrel)
 else
     program=build/ci/package-root/usr/bin/vantrel

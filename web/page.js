@@ -157,7 +157,11 @@
             },
         }).then(function () {
             letPinchZoomOverTheWindow();
-            afterFirstFrame(enableScreenReaderSupport);
+            afterFirstFrame(function () {
+                enableScreenReaderSupport();
+                // Said on the page, for whatever waits for the window (the tests do).
+                document.body.dataset.window = 'shown';
+            });
         }, function (error) {
             if (document.body.dataset.state === 'loading') {
                 showProblem(reasonOf(error && error.message ? error.message : error));

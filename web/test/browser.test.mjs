@@ -14,6 +14,7 @@ import { pathToFileURL } from 'node:url';
 import { chromium, devices } from 'playwright-core';
 import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
     focusedInPage, meanDifference, resultBoxes, twips } from './form.mjs';
+import { clipboardSettled, drawn, until, watchClipboardWrites, windowShown } from './observe.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -61,10 +62,12 @@ after(async () => {
 async function openPage({ ratio = 1, context } = {}) {
     context ??= await browser.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: ratio });
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+    await context.addInitScript(watchClipboardWrites);
     const page = await context.newPage();
     page.on('request', (request) => requests.push(request.url()));
     await page.goto(`${origin}/`);
     await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout: 60000 });
+    await shownIfRunning(page);
     return { context, page };
 }
 
@@ -89,6 +92,22 @@ async function measured(pngs, measure) {
         return (${measure})(...images);`]);
     await helper.close();
     return result;
+}
+
+// How many windows of the program are on the page (its popups and message are windows too).
+function qtWindows(page) {
+    return () => page.evaluate(() => document.querySelector('#qt-shadow-container')
+        ?.shadowRoot?.querySelectorAll('.qt-window').length ?? 0);
+}
+
+// The window's look once `accept` takes its mean difference from `earlier`, looked at again until
+// it does (at most 15 s): { shot, difference }.
+async function lookUntil(window, earlier, accept) {
+    return until(async () => {
+        const shot = await window.look();
+        const [difference] = await measured([earlier, shot], (a, b) => [meanDifference(a, b)]);
+        return { shot, difference: Math.round(difference * 1e4) / 1e4 };
+    }, ({ difference }) => accept(difference));
 }
 
 // The window on the page: its frame (Qt's page elements around the window) and its client area
@@ -124,10 +143,13 @@ class Window {
     }
 
     // What Ctrl+C copies; an empty field copies nothing (Qt hands the browser an empty text).
+    // Qt has taken the key once the press returns; the copy is read once every write it began
+    // has landed, and the mark goes down only once the writes of the copy before have.
     async copied() {
+        await clipboardSettled(this.page);
         await this.page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'));
         await this.page.keyboard.press('Control+C');
-        await this.page.waitForTimeout(50);
+        await clipboardSettled(this.page);
         return (await this.page.evaluate(() => navigator.clipboard.readText())) || '(nothing copied)';
     }
 
@@ -136,6 +158,19 @@ class Window {
         await this.click(left, top, width);
         await this.page.keyboard.press('Control+A');
         return this.copied();
+    }
+
+    // What a box copies once it shows `expected`, read again until it does (at most 15 s): a
+    // text typed by an input method lands as the browser hands it over.
+    async fieldShowing(name, expected) {
+        return until(() => this.field(name), (text) => text === expected);
+    }
+
+    async copiedShowing(expected) {
+        return until(async () => {
+            await this.page.keyboard.press('Control+A');
+            return this.copied();
+        }, (text) => text === expected);
     }
 
     async run(diameter, connection) {
@@ -159,7 +194,7 @@ class Window {
 
     async display() {
         await this.click(...controls.显示);
-        await this.page.waitForTimeout(100);
+        await drawn(this.page);
     }
 
     // The window as it looks now, client area only.
@@ -179,7 +214,6 @@ test('the page: Chinese, titled, and the window at its size, centred, with its t
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
     assert.equal(await page.title(), '平键与键槽尺寸查询 – Vantrel');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'zh-CN');
-    await page.waitForTimeout(500);
     const frame = await windowFrame(page);
     assert.deepEqual([frame.client.width, frame.client.height], [clientWidth, clientHeight]);
     const border = (frame.width - clientWidth) / 2;
@@ -207,7 +241,6 @@ test('the page: Chinese, titled, and the window at its size, centred, with its t
 
 test('typing, Enter and Tab as on the desktop: Enter in the diameter runs nothing', async () => {
     const { context, page } = await openPage();
-    await page.waitForTimeout(300);
     const window = new Window(page, await windowFrame(page));
     // The diameter has the focus with its text selected: typing replaces it.
     await page.keyboard.type('30');
@@ -216,14 +249,12 @@ test('typing, Enter and Tab as on the desktop: Enter in the diameter runs nothin
     await page.keyboard.press('Control+A');
     assert.equal(await window.copied(), '(nothing copied)');
     await window.click(...controls.显示);
-    await page.waitForTimeout(100);
     assert.equal(await window.field('TJ'), '8×7');
     await context.close();
 });
 
 test('lookups across the bands and connections give the desktop program\'s answers', async () => {
     const { context, page } = await openPage();
-    await page.waitForTimeout(300);
     const window = new Window(page, await windowFrame(page));
     const answers = desktopAnswers();
     for (const [index, [diameter, connection]] of lookups.entries()) {
@@ -234,13 +265,9 @@ test('lookups across the bands and connections give the desktop program\'s answe
         if (expected.message) {
             // The message covers the middle of the window until Enter closes it; then the
             // window looks as before, for a refused diameter changes nothing.
-            const withMessage = await window.look();
+            const shown = (await lookUntil(window, earlier, (difference) => difference > 0.01)).difference;
             await page.keyboard.press('Enter');
-            await page.waitForTimeout(150);
-            const closed = await window.look();
-            const [shown, gone] = await measured([earlier, withMessage, closed],
-                (a, b, c) => [meanDifference(a, b), meanDifference(a, c)]
-                    .map((value) => Math.round(value * 1e4) / 1e4));
+            const gone = (await lookUntil(window, earlier, (difference) => difference < 0.005)).difference;
             assert.ok(shown > 0.01, `${diameter}: no message over the window (${shown})`);
             assert.ok(gone < 0.005, `${diameter}: the message stayed, or a field changed (${gone})`);
         }
@@ -280,15 +307,14 @@ for (const [identity, device] of Object.entries(identities)) {
         const { defaultBrowserType, ...settings } = device; // eslint-disable-line no-unused-vars
         const context = await browser.newContext(settings);
         const { page } = await openPage({ context });
-        await page.waitForTimeout(300);
         const window = new Window(page, await windowFrame(page));
         const cdp = await context.newCDPSession(page);
         const touch = Boolean(settings.hasTouch);
         const press = (name) => (touch ? window.tap(...controls[name]) : window.click(...controls[name]));
         for (const [name, control, compositions, committed] of imeCases) {
             await press(control);
-            await page.waitForTimeout(100);
-            assert.deepEqual(await focusedElement(page), { tag: 'INPUT', editable: true },
+            assert.deepEqual(await until(() => focusedElement(page), (element) => element.editable),
+                { tag: 'INPUT', editable: true },
                 `${name}: the browser's focus after a ${touch ? 'tap' : 'click'} on ${control}`);
             await page.keyboard.press('Control+A');
             for (const text of compositions) {
@@ -296,17 +322,15 @@ for (const [identity, device] of Object.entries(identities)) {
                     selectionEnd: text.length });
             }
             await cdp.send('Input.insertText', { text: committed });
-            await page.waitForTimeout(100);
-            await page.keyboard.press('Control+A');
-            assert.equal(await window.copied(), committed, `${name}: the text in ${control}`);
+            assert.equal(await window.copiedShowing(committed), committed, `${name}: the text in ${control}`);
         }
         // The last commits left 30 in TD and the loose connection in Clj.
         await press('显示');
-        await page.waitForTimeout(150);
         const [expected] = execFileSync(answersProgram, ['30', '较松键联接'], { encoding: 'utf8' })
             .trim().split('\n').map((line) => JSON.parse(line));
         for (const name of ['TJ', 'T轴s', 'T毂x']) {
-            assert.equal(await window.field(name), expected.shown[name], `${name} after a tap on 显示`);
+            assert.equal(await window.fieldShowing(name, expected.shown[name]), expected.shown[name],
+                `${name} after a tap on 显示`);
         }
         await context.close();
     });
@@ -355,7 +379,6 @@ for (const [name, width, height, ratio, touch] of screens) {
         const context = await browser.newContext({ viewport: { width, height }, screen: { width, height },
             deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
         const { page } = await openPage({ context });
-        await page.waitForTimeout(500);
         const frame = await assertShownWhole(page, { width, height, ratio }, name);
         await page.screenshot({ path: path.join(dist, '..', `web-${name}.png`) });
         const window = new Window(page, frame);
@@ -364,8 +387,7 @@ for (const [name, width, height, ratio, touch] of screens) {
         await page.keyboard.press('Control+A');
         await page.keyboard.type('50');
         await press('显示');
-        await page.waitForTimeout(150);
-        assert.equal(await window.field('TJ'), '14×9');
+        assert.equal(await window.fieldShowing('TJ', '14×9'), '14×9');
         await context.close();
     });
 }
@@ -382,15 +404,17 @@ for (const [name, width, height, ratio] of turnedScreens) {
         const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio,
             isMobile: true, hasTouch: true });
         const { page } = await openPage({ context });
-        await page.waitForTimeout(500);
         const sides = [['upright', width, height], ['landscape', height, width], ['upright-again', width, height]];
         let frame;
         for (const [side, sideWidth, sideHeight] of sides) {
             if (side !== 'upright') {
                 await page.setViewportSize({ width: sideWidth, height: sideHeight });
-                await page.waitForTimeout(700);
             }
-            frame = await assertShownWhole(page, { width: sideWidth, height: sideHeight, ratio }, `${name} ${side}`);
+            // The page fitted anew and the window centred again and redrawn as the screen
+            // turned: looked at until it is, then checked.
+            const screen = { width: sideWidth, height: sideHeight, ratio };
+            await until(() => assertShownWhole(page, screen, side).then(() => true, () => false), Boolean);
+            frame = await assertShownWhole(page, screen, `${name} ${side}`);
             await page.screenshot({ path: path.join(dist, '..', `web-turned-${name}-${side}.png`) });
         }
         const window = new Window(page, frame);
@@ -398,8 +422,7 @@ for (const [name, width, height, ratio] of turnedScreens) {
         await page.keyboard.press('Control+A');
         await page.keyboard.type('50');
         await window.tap(...controls.显示);
-        await page.waitForTimeout(150);
-        assert.equal(await window.field('TJ'), '14×9');
+        assert.equal(await window.fieldShowing('TJ', '14×9'), '14×9');
         await context.close();
     });
 }
@@ -423,7 +446,6 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
         isMobile: true, hasTouch: true });
     const { page } = await openPage({ context });
-    await page.waitForTimeout(500);
     const frame = await windowFrame(page);
     const cdp = await context.newCDPSession(page);
     const view = () => page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.pageLeft,
@@ -435,21 +457,26 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
         y: (frame.client.y + frame.client.height * 0.5) * before.scale };
     await moveFingers(cdp, [{ x: over.x - 20, y: over.y }, { x: over.x + 20, y: over.y }],
         [{ x: over.x - 100, y: over.y }, { x: over.x + 100, y: over.y }]);
-    await page.waitForTimeout(300);
-    const zoomed = await view();
+    // The zoom comes to rest as the gesture ends: read until two readings agree.
+    let last;
+    const zoomed = await until(view, (now) => {
+        const still = last && now.scale === last.scale && now.scale > before.scale * 1.2;
+        last = now;
+        return still;
+    });
     assert.ok(zoomed.scale > before.scale * 1.2, `zoom ${before.scale} became ${zoomed.scale} after the pinch`);
     // Drawn anew at the pixels it is shown at now, whole: not the old canvas drawn enlarged.
-    const backing = await page.locator('.qt-window canvas.qt-window-content').first()
-        .evaluate((canvas) => [canvas.width, canvas.height]);
     const shownPixels = [clientWidth, clientHeight].map((size) => size * Math.min(3 * zoomed.scale, 3));
+    const backingSize = () => page.locator('.qt-window canvas.qt-window-content').first()
+        .evaluate((canvas) => [canvas.width, canvas.height]);
+    const backing = await until(backingSize, (size) => size.every((pixels, i) => Math.abs(pixels - shownPixels[i]) <= 2));
     assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
         `a canvas of ${backing} pixels for a window shown over ${shownPixels.map(Math.round)} device pixels`);
     await page.screenshot({ path: path.join(dist, '..', 'web-pinched-phone-390x844.png') });
     // One finger dragged over the window pans the zoomed page, which keeps its zoom: up and to
     // the left, so that the window's right part comes into view.
     await moveFingers(cdp, [{ x: 250, y: 500 }], [{ x: 100, y: 350 }]);
-    await page.waitForTimeout(300);
-    const panned = await view();
+    const panned = await until(view, (now) => Math.hypot(now.left - zoomed.left, now.top - zoomed.top) > 50);
     assert.equal(panned.scale, zoomed.scale, 'a one-finger drag zoomed the page');
     assert.ok(Math.hypot(panned.left - zoomed.left, panned.top - zoomed.top) > 50,
         `a one-finger drag over the window left the zoomed page where it was (${JSON.stringify(zoomed)})`);
@@ -465,25 +492,30 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
         // Touches land where the view shows them, in the view's CSS pixels.
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x - now.left, y: y - now.top }] });
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        await page.waitForTimeout(200);
     };
     await tap(controls.TD);
-    assert.deepEqual(await focusedElement(page), { tag: 'INPUT', editable: true }, 'after a tap on TD');
+    assert.deepEqual(await until(() => focusedElement(page), (element) => element.editable),
+        { tag: 'INPUT', editable: true }, 'after a tap on TD');
     await page.keyboard.press('Control+A');
     await page.keyboard.type('30');
     // The connection list opens under its box; its third entry, 较紧键联接, three rows down.
     await tap(connectionArrow);
+    await until(qtWindows(page), (count) => count > 1); // the list, a window of its own
+    await drawn(page);
     const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
     await tap([editLeft, editTop + 3 * 270 + 45, editWidth, editHeight]);
     const names = formAccessibleNames();
     const value = async (role, name) => (await accessibilityTree(cdp))
         .find(([r, n]) => r === role && n === name)?.[2];
-    assert.equal(await value('combobox', names.Clj), '较紧键联接', 'the connection after taps on its box and list');
+    const valueShowing = (role, name, expected) => until(() => value(role, name), (seen) => seen === expected);
+    assert.equal(await valueShowing('combobox', names.Clj, '较紧键联接'), '较紧键联接',
+        'the connection after taps on its box and list');
     await tap(controls.显示);
     const [expected] = execFileSync(answersProgram, ['30', '较紧键联接'], { encoding: 'utf8' })
         .trim().split('\n').map((line) => JSON.parse(line));
     for (const field of ['TJ', 'T轴s', 'T毂x']) {
-        assert.equal(await value('textbox', names[field]), expected.shown[field], `${field} after a tap on 显示`);
+        assert.equal(await valueShowing('textbox', names[field], expected.shown[field]), expected.shown[field],
+            `${field} after a tap on 显示`);
     }
     await page.screenshot({ path: path.join(dist, '..', 'web-pinched-panned-phone-390x844.png') });
     await context.close();
@@ -525,7 +557,6 @@ function namelessTextBoxes(tree) {
 
 test('a screen reader finds every control with its Chinese name and value, after each lookup', async () => {
     const { context, page } = await openPage();
-    await page.waitForTimeout(300);
     const cdp = await context.newCDPSession(page);
     const window = new Window(page, await windowFrame(page));
     const names = formAccessibleNames();
@@ -539,7 +570,12 @@ test('a screen reader finds every control with its Chinese name and value, after
     for (const [index, [diameter, connection]] of cases.entries()) {
         await window.run(diameter, connection);
         const expected = answers[index];
-        const tree = await accessibilityTree(cdp);
+        // The tree follows the window as Qt tells it of each change: read until it shows the
+        // message, or the lookup's key section.
+        const tree = await until(() => accessibilityTree(cdp), (rows) => (expected.message
+            ? rows.some(([role]) => role === 'alertdialog')
+            : rows.some(([role, name, value]) => role === 'textbox' && name === names.TJ &&
+                value === expected.shown.TJ)));
         const find = (role, name) => tree.find(([r, n]) => r === role && n === name);
         if (expected.message) {
             // The message, announced as an alert dialog with its text and 确定.
@@ -548,9 +584,9 @@ test('a screen reader finds every control with its Chinese name and value, after
                 value.includes(expected.message)), `${diameter}: the message's text is not in the tree`);
             assert.ok(find('button', '确定'), `${diameter}: no 确定 button`);
             await page.keyboard.press('Enter');
-            await page.waitForTimeout(150);
         }
-        const after = expected.message ? await accessibilityTree(cdp) : tree;
+        const after = expected.message ? await until(() => accessibilityTree(cdp),
+            (rows) => !rows.some(([role]) => role === 'alertdialog')) : tree;
         assert.deepEqual(namelessTextBoxes(tree), [], `after ${diameter}`);
         assert.deepEqual(namelessTextBoxes(after), [], `after ${diameter}, the message closed`);
         const row = (role, name) => after.find(([r, n]) => r === role && n === name);
@@ -576,7 +612,6 @@ test('a screen reader finds every control with its Chinese name and value, after
 // translation that the window shows, so a text missing from it would come up in English.
 test('the text boxes\' context menus are in Chinese, as the toolkit\'s translation gives them', async () => {
     const { context, page } = await openPage();
-    await page.waitForTimeout(300);
     const cdp = await context.newCDPSession(page);
     const window = new Window(page, await windowFrame(page));
     const menus = [
@@ -587,17 +622,12 @@ test('the text boxes\' context menus are in Chinese, as the toolkit\'s translati
         await window.click(...place);
         const { x, y } = window.at(...place);
         await page.mouse.click(x, y, { button: 'right' });
-        // The menu's entries reach the tree one by one as it opens: read until all are there (a
-        // busy machine takes longer than 200 ms), at most 5 s, then check what was read.
-        let items = [];
-        for (const start = Date.now(); Date.now() - start < 5000;) {
-            await page.waitForTimeout(100);
-            items = (await accessibilityTree(cdp))
-                .filter(([role]) => role === 'menuitem').map(([, name]) => name);
-            if (entries.every((entry) => items.some((name) => name.startsWith(entry)))) {
-                break;
-            }
-        }
+        // The menu's entries reach the tree one by one as it opens: read until all are there,
+        // then check what was read.
+        const menuItems = async () => (await accessibilityTree(cdp))
+            .filter(([role]) => role === 'menuitem').map(([, name]) => name);
+        const items = await until(menuItems,
+            (names) => entries.every((entry) => names.some((name) => name.startsWith(entry))));
         for (const entry of entries) {
             assert.ok(items.some((name) => name.startsWith(entry)),
                 `${box}: no ${entry} in its menu (${items.join(', ')})`);
@@ -605,14 +635,13 @@ test('the text boxes\' context menus are in Chinese, as the toolkit\'s translati
         assert.ok(items.length > 0 && items.every((name) => /^\p{Script=Han}/u.test(name)),
             `${box}: an entry not in Chinese (${items.join(', ')})`);
         await page.keyboard.press('Escape');
-        await page.waitForTimeout(100);
+        assert.deepEqual(await until(menuItems, (names) => names.length === 0), [], `${box}: the menu stayed after Esc`);
     }
     await context.close();
 });
 
 test('at a device pixel ratio of 2: the same size, the drawing at twice the resolution', async () => {
     const { context, page } = await openPage({ ratio: 2 });
-    await page.waitForTimeout(500);
     const frame = await windowFrame(page);
     assert.deepEqual([frame.client.width, frame.client.height], [clientWidth, clientHeight]);
     // The drawing's inner area, 2 px in from the client area's corner, against the 2x rendition.
@@ -634,7 +663,7 @@ test('a second visit opens offline, from the service worker\'s cache', async () 
     await page.reload();
     await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout: 60000 });
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    await page.waitForTimeout(300);
+    await windowShown(page);
     const window = new Window(page, await windowFrame(page));
     await window.run('50', '一般键联接');
     assert.equal(await window.field('TJ'), '14×9');
@@ -697,7 +726,6 @@ test('without WebGL (switched off by a policy, a GPU on the block list): the win
         assert.equal(await page.evaluate(() => ['webgl', 'webgl2'].some((kind) =>
             document.createElement('canvas').getContext(kind))), false, 'WebGL is still there');
         assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-        await page.waitForTimeout(300);
         const window = new Window(page, await windowFrame(page));
         await window.run('50', '一般键联接');
         assert.equal(await window.field('TJ'), '14×9');
@@ -710,7 +738,6 @@ test('without WebGL (switched off by a policy, a GPU on the block list): the win
 
 test('退出 ends the program, and the page says so', async () => {
     const { context, page } = await openPage();
-    await page.waitForTimeout(300);
     const window = new Window(page, await windowFrame(page));
     await window.click(...controls.退出);
     await page.waitForFunction(() => document.body.dataset.state !== 'running', null, { timeout: 10000 });
@@ -721,37 +748,36 @@ test('退出 ends the program, and the page says so', async () => {
 
 test('after the range message closes by Enter, Esc or Space, the keyboard is back on 显示, and a screen reader hears so', async () => {
     const { context, page } = await openPage();
-    await page.waitForTimeout(300);
     const cdp = await context.newCDPSession(page);
     const window = new Window(page, await windowFrame(page, 1));
     await window.enter('5.5', '一般键联接');
     const plain = await window.look();
-    const messageShown = async () => {
-        await page.waitForTimeout(150);
-        const [difference] = await measured([plain, await window.look()],
-            (a, b) => [meanDifference(a, b)]);
-        return difference > 0.01;
-    };
-    const focused = async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]);
+    // Whether the message covers the window, looked at until it is as `expected` (at most 15 s).
+    const messageShown = async (expected) => (await lookUntil(window, plain,
+        (difference) => (difference > 0.01) === expected)).difference > 0.01;
+    // The focus is given back once the message has gone, a step later: read until it is there.
+    const focused = (expected) => until(async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]),
+        (seen) => JSON.stringify(seen) === JSON.stringify(expected));
     await window.click(...controls.显示);
-    assert.ok(await messageShown(), 'no message after a click on 显示');
-    assert.deepEqual(await focused(), [['button', '确定']], 'the browser\'s focus on the message');
+    assert.ok(await messageShown(true), 'no message after a click on 显示');
+    assert.deepEqual(await focused([['button', '确定']]), [['button', '确定']], 'the browser\'s focus on the message');
     for (const key of ['Enter', 'Escape', 'Space']) {
         await page.keyboard.press(key);
-        assert.ok(!await messageShown(), `the message stayed after ${key}`);
-        assert.deepEqual(await focused(), [['button', '显示']], `the browser's focus after ${key}`);
+        assert.ok(!await messageShown(false), `the message stayed after ${key}`);
+        assert.deepEqual(await focused([['button', '显示']]), [['button', '显示']], `the browser's focus after ${key}`);
         // Enter on the focused 显示 runs the lookup again, and the message comes back.
         await page.keyboard.press('Enter');
-        assert.ok(await messageShown(), `after ${key} closed the message, Enter on 显示 did nothing`);
+        assert.ok(await messageShown(true), `after ${key} closed the message, Enter on 显示 did nothing`);
     }
     // Tab goes on from 显示 to 退出, as in the window's tab order. A key typed there goes to
     // 退出, where it does nothing: not into a text box hidden from view, nor into the diameter.
     await page.keyboard.press('Enter');
-    assert.ok(!await messageShown(), 'the message stayed after Enter');
+    assert.ok(!await messageShown(false), 'the message stayed after Enter');
+    assert.deepEqual(await focused([['button', '显示']]), [['button', '显示']], 'the browser\'s focus after Enter');
     await page.keyboard.press('Tab');
-    assert.deepEqual(await focused(), [['button', '退出']], 'the browser\'s focus after Tab');
+    assert.deepEqual(await focused([['button', '退出']]), [['button', '退出']], 'the browser\'s focus after Tab');
     await page.keyboard.type('7');
-    await page.waitForTimeout(100);
+    await drawn(page);
     const typedInto = (await accessibilityTree(cdp)).filter(([role, , value]) => role === 'textbox' && value.includes('7'));
     assert.deepEqual(typedInto, [], 'a 7 typed on 退出 went into a text box');
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('input')].map((input) => input.value)
@@ -770,12 +796,13 @@ for (const [identity, settings] of [['a mouse', { viewport: { width: 1000, heigh
     test(`after a press on 显示 by ${identity}, the browser's focus is on 显示, also when it had left the window; Tab goes on from there`, async () => {
         const context = await browser.newContext(settings);
         const { page } = await openPage({ context });
-        await page.waitForTimeout(300);
         const cdp = await context.newCDPSession(page);
         const window = new Window(page, await windowFrame(page));
         const names = formAccessibleNames();
         const press = (place) => (settings.hasTouch ? window.tap(...place) : window.click(...place));
-        const focused = async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]);
+        // Where the browser's focus is once it is where expected, read until it is.
+        const focused = (expected) => until(async () => (await focusedInTree(cdp)).map(([role, name]) => [role, name]),
+            (seen) => JSON.stringify(seen) === JSON.stringify(expected));
         const typedInto = async (name) => (await accessibilityTree(cdp))
             .find(([role, n]) => role === 'textbox' && n === name)?.[2];
         await press(controls.TD);
@@ -784,12 +811,10 @@ for (const [identity, settings] of [['a mouse', { viewport: { width: 1000, heigh
         for (const before of ['the diameter', 'the page beside the window']) {
             if (before !== 'the diameter') {
                 await (settings.hasTouch ? page.touchscreen.tap(2, 2) : page.mouse.click(2, 2));
-                await page.waitForTimeout(100);
-                assert.deepEqual(await focused(), [], 'the browser\'s focus after a press beside the window');
+                assert.deepEqual(await focused([]), [], 'the browser\'s focus after a press beside the window');
             }
             await press(controls.显示);
-            await page.waitForTimeout(150);
-            assert.deepEqual(await focused(), [['button', '显示']], `after a press on 显示, from ${before}`);
+            assert.deepEqual(await focused([['button', '显示']]), [['button', '显示']], `after a press on 显示, from ${before}`);
             assert.equal(await page.evaluate(() => {
                 const root = document.querySelector('#qt-shadow-container').shadowRoot;
                 return root.activeElement?.id.endsWith('Command显示');
@@ -798,19 +823,20 @@ for (const [identity, settings] of [['a mouse', { viewport: { width: 1000, heigh
         // Tab goes on to 退出 and Shift+Tab back, keys reach the button that has the focus (Enter
         // on 显示 looks up again), and nothing typed there lands in a text box.
         await page.keyboard.press('Tab');
-        assert.deepEqual(await focused(), [['button', '退出']], 'after Tab');
+        assert.deepEqual(await focused([['button', '退出']]), [['button', '退出']], 'after Tab');
         await page.keyboard.type('7');
         await page.keyboard.press('Shift+Tab');
-        assert.deepEqual(await focused(), [['button', '显示']], 'after Shift+Tab');
+        assert.deepEqual(await focused([['button', '显示']]), [['button', '显示']], 'after Shift+Tab');
         assert.equal(await typedInto(names.TD), '50', 'a 7 typed on 退出 went into the diameter');
         await press(controls.TD);
-        assert.deepEqual(await focusedElement(page), { tag: 'INPUT', editable: true }, 'after a press on TD');
+        assert.deepEqual(await until(() => focusedElement(page), (element) => element.editable),
+            { tag: 'INPUT', editable: true }, 'after a press on TD');
         await page.keyboard.press('Control+A');
         await page.keyboard.type('30');
         await press(controls.显示);
-        await page.waitForTimeout(150);
-        assert.deepEqual(await focused(), [['button', '显示']], 'after a press on 显示 from the diameter again');
-        assert.equal(await typedInto(names.TJ), '8×7', 'the lookup after the press on 显示');
+        assert.deepEqual(await focused([['button', '显示']]), [['button', '显示']], 'after a press on 显示 from the diameter again');
+        assert.equal(await until(() => typedInto(names.TJ), (text) => text === '8×7'), '8×7',
+            'the lookup after the press on 显示');
         await context.close();
     });
 }
@@ -833,7 +859,13 @@ async function phoneTypes(page, cdp, keys) {
         replacement = {};
     }
     await cdp.send('Input.insertText', { text: composed });
-    await page.waitForTimeout(100);
+    await boxHolding(page, composed);
+}
+
+// Once the text box with the browser's focus (Qt's box for input methods, which holds the
+// focused control's text after every edit) holds `text`.
+async function boxHolding(page, text) {
+    await until(() => page.evaluate(() => document.activeElement?.value ?? ''), (value) => value.includes(text));
 }
 
 // Edits of the diameter, by the keyboard, the phone's keyboard and the mouse, in a user's order,
@@ -861,14 +893,28 @@ for (const [identity, device] of [['a desktop', identities.desktop], ['an Androi
         const { defaultBrowserType, ...settings } = device; // eslint-disable-line no-unused-vars
         const context = await browser.newContext(settings);
         const { page } = await openPage({ context });
-        await page.waitForTimeout(300);
         const cdp = await context.newCDPSession(page);
         const window = new Window(page, await windowFrame(page));
         const [left, top, width, height] = controls.TD;
         const failures = [];
         const touch = Boolean(settings.hasTouch);
-        const press = ({ x, y }) => (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+        // A press not so soon after the last one that Qt takes the two for a double-click (its
+        // interval, 400 ms, and a margin): a wait on the program's own clock.
+        let lastPress = 0;
+        const apart = async () => {
+            const interval = 600 - (Date.now() - lastPress);
+            if (interval > 0) {
+                await page.waitForTimeout(interval);
+            }
+        };
+        const pressed = () => { lastPress = Date.now(); };
+        const press = async ({ x, y }) => {
+            await (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+            pressed();
+        };
+        const menuItems = async () => (await accessibilityTree(cdp)).filter(([role]) => role === 'menuitem');
         for (const [name, steps, expected] of editCases) {
+            await apart();
             await press(window.at(...controls.TD));
             await page.keyboard.press('Control+A');
             for (const step of steps) {
@@ -878,25 +924,30 @@ for (const [identity, device] of [['a desktop', identities.desktop], ['an Androi
                     await phoneTypes(page, cdp, step[1]);
                 } else if (step[0] === 'menu') {
                     const { x, y } = window.at(left, top, width, height);
+                    await apart();
                     await page.mouse.click(x, y, { button: 'right' });
-                    await page.waitForTimeout(300);
+                    pressed();
+                    await until(menuItems, (items) => items.length > 0);
                     for (const key of [...step[1], 'Enter']) {
                         await page.keyboard.press(key);
                     }
-                    await page.waitForTimeout(300); // the menu closed, the box has the focus again
+                    // The menu closed, and the box has the focus again.
+                    await until(menuItems, (items) => items.length === 0);
+                    await until(() => focusedElement(page), (element) => element.editable);
                 } else if (step[0] === 'paste') {
                     await page.evaluate((text) => navigator.clipboard.writeText(text), step[1]);
                     await page.keyboard.press('Control+V');
+                    // The page hands Qt the clipboard's text as the browser gives it, a step later.
+                    await boxHolding(page, step[1]);
                 } else if (step[0] === 'click') {
-                    // Not so soon after the last press that Qt takes the two for a double-click.
-                    await page.waitForTimeout(600);
+                    await apart();
                     const { x, y } = window.at(left, top, width, height);
                     await press({ x: x - twips(width) / 2 + twips(width) * step[1], y });
                 } else {
                     const { x, y } = window.at(left, top, width, height);
                     await page.mouse.dblclick(x - twips(width) / 2 + 8, y);
+                    pressed();
                 }
-                await page.waitForTimeout(80);
             }
             await page.keyboard.press('Control+A');
             const text = await window.copied();
@@ -923,7 +974,7 @@ test('opened from the folder (file://), the page says in Chinese why it cannot r
     assert.ok(text.includes(`python3 -m http.server -d "${dist}/"`), text);
     assert.match(text, /桌面版/);
     assert.doesNotMatch(text, /网络连接/);
-    await page.waitForTimeout(500);
+    await drawn(page); // the page's scripts have run, and what they showed is on the screen
     assert.deepEqual(errors, []);
     await page.screenshot({ path: path.join(dist, '..', 'web-opened-from-folder.png') });
     await context.close();
@@ -963,7 +1014,15 @@ async function visit(context, { offline }) {
     });
     await page.goto(`${origin}/`);
     await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout: 60000 });
+    await shownIfRunning(page);
     return { page, problems };
+}
+
+// Once a page that runs the program shows its window (one that says what went wrong shows none).
+async function shownIfRunning(page) {
+    if (await page.evaluate(() => document.body.dataset.state) === 'running') {
+        await windowShown(page);
+    }
 }
 
 // The release that the page's service worker keeps, once it is the one that the page asks.
@@ -981,13 +1040,8 @@ async function workerRelease(page) {
 }
 
 async function workerKeeps(page, expected) {
-    for (let tries = 0; tries < 100; ++tries) {
-        if (await workerRelease(page) === expected.release) {
-            return;
-        }
-        await page.waitForTimeout(200);
-    }
-    assert.fail(`the service worker does not keep ${expected.release}: ${await workerRelease(page)}`);
+    const kept = await until(() => workerRelease(page), (release) => release === expected.release, { bound: 20000 });
+    assert.equal(kept, expected.release, `the service worker does not keep ${expected.release}`);
 }
 
 // The page runs the expected release whole: its page, its script and style, Qt's loader and its
@@ -1017,7 +1071,7 @@ async function assertWhole({ page, problems }, expected, { note = false, what })
 }
 
 async function assertLooksUp(page) {
-    await page.waitForTimeout(300);
+    await windowShown(page);
     const window = new Window(page, await windowFrame(page, 1));
     await window.run('50', '一般键联接');
     assert.equal(await window.field('TJ'), '14×9');
@@ -1033,6 +1087,7 @@ async function updateVisits(cacheControl, visits) {
     assert.notEqual(first.release, next.release);
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+    await context.addInitScript(watchClipboardWrites);
     Object.assign(serving, { folder: dist, cacheControl, lastModified: days(30) });
     try {
         const visited = await visit(context, { offline: false });
@@ -1069,7 +1124,6 @@ for (const [policy, cacheControl] of cachePolicies) {
     test(`updated, visited offline, then online: each visit one release whole, the note while the next waits (${policy})`, async () => {
         await updateVisits(cacheControl, async (context, first, next) => {
             const offline = await visit(context, { offline: true });
-            await offline.page.waitForTimeout(500);
             await assertWhole(offline, first, { what: 'second visit, offline' });
             // Back online, the page left open learns of the next release, which waits.
             await context.setOffline(false);
@@ -1084,7 +1138,7 @@ for (const [policy, cacheControl] of cachePolicies) {
             await offline.page.reload();
             await offline.page.waitForFunction(() => document.body.dataset.state !== 'loading',
                 null, { timeout: 60000 });
-            await offline.page.waitForTimeout(500);
+            await shownIfRunning(offline.page);
             await assertWhole(offline, next, { what: 'reloaded online' });
             await offline.page.close();
 

@@ -4,6 +4,9 @@
 // working offline through its service worker (sw.js), and says when a new version is ready.
 'use strict';
 (function () {
+    if (document.body.dataset.state !== 'loading') {
+        return; // too old a browser: index.html has said which it needs
+    }
     const script = document.currentScript;
     const release = document.documentElement.dataset.release; // this page's whole folder
     const loaderFile = script.dataset.loader; // Qt's loader, named by its content

@@ -4,7 +4,9 @@
 //   folder        the folder served;
 //   lastModified  a date: sent as Last-Modified, with 304 answers to If-Modified-Since, as static
 //                 servers give (none when unset);
-//   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server).
+//   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server);
+//   offline       true: every request's connection is dropped unanswered, as where the network
+//                 is gone (the server keeps its address, so that it can come back).
 // Every address asked for is kept in `requests`; `stop()` closes the server and every open
 // connection, so that the next request finds no network (the visitor who is offline).
 import { readFileSync } from 'node:fs';
@@ -19,6 +21,10 @@ export async function serve(what) {
     const serving = typeof what === 'string' ? { folder: what } : what;
     const requests = [];
     const server = http.createServer((request, response) => {
+        if (serving.offline) {
+            request.socket.destroy();
+            return;
+        }
         requests.push(request.url);
         const url = new URL(request.url, 'http://127.0.0.1');
         const { folder } = serving;

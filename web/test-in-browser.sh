@@ -32,6 +32,8 @@ export VANTREL_WEB_DIST_NEXT=$next
 export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
 node --test web/test/browser.test.mjs
 
+node --test web/test/private.test.mjs
+
 node --test web/test/firefox.test.mjs
 
 node --test web/test/webkit.test.mjs

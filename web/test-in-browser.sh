@@ -7,7 +7,8 @@
 # release laid out from the same build (build/web-trixie); Firefox a user's short visit; WebKit
 # (Safari's engine: Debian's WebKitGTK through its WebDriver, on a virtual X display of its own)
 # a user's visits, offline and after an update. Private windows (a profile kept in memory) are
-# compared with a profile kept on disk in Chromium: each file downloaded once, updates whole.
+# compared with a profile kept on disk in Chromium: each file downloaded once, updates whole; and
+# an older browser, as Chromium plays one, is told which browsers the page needs.
 #
 # Usage: web/test-in-browser.sh DIST      (tools/build-web.sh test runs it)
 set -euo pipefail
@@ -33,6 +34,8 @@ export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
 node --test web/test/browser.test.mjs
 
 node --test web/test/private.test.mjs
+
+node --test web/test/old-browser.test.mjs
 
 node --test web/test/firefox.test.mjs
 

@@ -255,6 +255,9 @@ async function assertWhole(folder, what) {
 
 test('a second visit opens with the server gone, from the service worker\'s cache', limit, async () => {
     await waitForWorker(releaseIn(dist));
+    // The program downloaded once: the worker kept the page's copy.
+    const program = server.answers.filter(({ url, status }) => url.endsWith('.wasm') && status === 200);
+    assert.equal(program.length, 1, 'the program downloaded more than once');
     serving.offline = true;
     try {
         await webkit.refresh();

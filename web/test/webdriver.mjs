@@ -71,7 +71,7 @@ export class WebKit {
         const env = { ...process.env, DISPLAY: display, XDG_RUNTIME_DIR: runtime, HOME: home,
             XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DATA_HOME: path.join(home, '.local/share'),
             XDG_CONFIG_HOME: path.join(home, '.config'), NO_AT_BRIDGE: '1', GTK_A11Y: 'none',
-            DBUS_SESSION_BUS_ADDRESS: 'disabled:', WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: '1' };
+            DBUS_SESSION_BUS_ADDRESS: 'disabled:' };
         const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', out, out], env });
         const webkit = new WebKit({ folder, xvfb, driver, log, base: `http://127.0.0.1:${port}` });
         try {

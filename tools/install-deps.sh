@@ -12,7 +12,7 @@
 #   uia                    the screen-reader test of the Windows program: UI Automation under a
 #                          newer Wine (in the next release's chroot), on a virtual X screen
 #   web                    building the browser program (in Debian 13: tools/build-web.sh)
-#   web-test               testing it in Chromium and Firefox, on the host
+#   web-test               testing it in Chromium, Firefox and WebKitGTK, on the host
 #   font                   remaking the embedded font
 set -euo pipefail
 
@@ -63,8 +63,9 @@ web_packages=(
 )
 # the page in Debian's Chromium through playwright-core and in Debian's Firefox ESR through
 # puppeteer-core, against the desktop lookup's answers; Firefox headless or, where the build's Qt
-# draws only through WebGL, in a window on a virtual X display (software WebGL)
-web_test_packages=(g++ chromium firefox-esr xvfb x11-utils)
+# draws only through WebGL, in a window on a virtual X display (software WebGL); and in WebKitGTK
+# (Safari's engine) through its WebDriver, in a window on a virtual X display
+web_test_packages=(g++ chromium firefox-esr xvfb x11-utils webkit2gtk-driver)
 # npm, where the machine's Node came without it (Node from elsewhere brings its own)
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # remaking the embedded font from Noto Sans Mono CJK SC (tools/make-font-subset.py)

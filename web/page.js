@@ -4,6 +4,9 @@
 // working offline through its service worker (sw.js), and says when a new version is ready.
 'use strict';
 (function () {
+    if (document.body.dataset.state !== 'loading') {
+        return; // too old a browser: index.html has said which it needs
+    }
     const script = document.currentScript;
     const release = document.documentElement.dataset.release; // this page's whole folder
     const loaderFile = script.dataset.loader; // Qt's loader, named by its content
@@ -70,7 +73,7 @@
     // The program's .wasm is asked for at once, while its scripts come in, rather than once
     // they have: the loader is given this response when it asks for the file.
     const wasmAddress = new URL(program + '.wasm', document.baseURI).href;
-    let wasmAsked = plainFetch(wasmAddress, {credentials: 'same-origin'});
+    let wasmAsked = plainFetch(wasmAddress, {credentials: 'same-origin'}).then(keepForTheWorker);
     wasmAsked.catch(function () {}); // a failure is the loader's to report, when it asks
     window.fetch = function (resource, options) {
         let asked;
@@ -111,6 +114,27 @@
             });
         });
     };
+
+    // The program as downloaded goes into this release's cache as well, where its service
+    // worker finds it instead of downloading it a second time: a private window's HTTP cache,
+    // kept in memory, does not keep a file this large (Chromium), and a new release's worker
+    // asks the network alone. Where the worker already keeps it (or the cache cannot be
+    // written), the copy is let go.
+    let programKept = Promise.resolve();
+    function keepForTheWorker(response) {
+        if (!response.ok || !window.caches || !('serviceWorker' in navigator)) {
+            return response;
+        }
+        const copy = response.clone();
+        programKept = caches.open('vantrel-' + release).then(function (cache) {
+            return cache.match(wasmAddress).then(function (kept) {
+                return kept ? copy.body.cancel() : cache.put(wasmAddress, copy);
+            });
+        }).catch(function () {
+            return copy.body && copy.body.cancel().catch(function () {});
+        });
+        return response;
+    }
 
     function showProgress(received) {
         const share = wasmBytes > 0 ? Math.min(received / wasmBytes, 1) : 0;
@@ -311,18 +335,22 @@
                 noteIfNewer(workers.controller, false);
             }
         });
-        // The worker is registered once the program has loaded (or failed to): its first
-        // release is then kept from the HTTP cache, never downloaded beside the page's own.
+        // The worker is registered once the program has loaded (or failed to) and its copy is
+        // kept: its first release is then kept from that and the HTTP cache, never downloaded
+        // beside the page's own.
         // Its keeping (and on later visits its check for a new release) waits until the window
         // is on the screen.
         whenLoaded(function () {
             afterFirstFrame(function () {
-                workers.register('sw.js', {updateViaCache: 'none'}).then(watch, function () {
-                    // Served where workers are not allowed (plain http on another host): the
-                    // page works, only not offline.
-                });
+                programKept.then(register);
             });
         });
+        function register() {
+            workers.register('sw.js', {updateViaCache: 'none'}).then(watch, function () {
+                // Served where workers are not allowed (plain http on another host): the page
+                // works, only not offline.
+            });
+        }
         function watch(registration) {
             registration.addEventListener('updatefound', function () {
                 watchInstalling(registration);

@@ -46,11 +46,15 @@ function keep(cache, file, cacheMode) {
 // A new release's files are asked of the network alone: a page of that release may be loading
 // them through the older worker at the same time, and two requests sharing one HTTP cache entry
 // can break the page's download (Chromium, with a server that sends Last-Modified).
+// A file named by its content that a page of this release has already put into the cache (the
+// program, as it downloaded it) is not asked for again.
 self.addEventListener('install', function (event) {
     const namedMode = self.registration.active ? 'no-store' : 'default';
     event.waitUntil(caches.open(cacheName).then(function (cache) {
         return Promise.all(namedFiles.map(function (file) {
-            return keep(cache, file, namedMode);
+            return cache.match(file).then(function (kept) {
+                return kept || keep(cache, file, namedMode);
+            });
         }).concat(plainFiles.map(function (file) {
             return keep(cache, file, 'no-cache');
         })));

@@ -4,8 +4,11 @@
 //   folder        the folder served;
 //   lastModified  a date: sent as Last-Modified, with 304 answers to If-Modified-Since, as static
 //                 servers give (none when unset);
-//   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server).
-// Every address asked for is kept in `requests`; `stop()` closes the server and every open
+//   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server);
+//   offline       true: every request's connection is dropped unanswered, as where the network
+//                 is gone (the server keeps its address, so that it can come back).
+// Every address asked for is kept in `requests`, and with the status it was answered with in
+// `answers` ({ url, status }); `stop()` closes the server and every open
 // connection, so that the next request finds no network (the visitor who is offline).
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
@@ -18,8 +21,14 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
 export async function serve(what) {
     const serving = typeof what === 'string' ? { folder: what } : what;
     const requests = [];
+    const answers = [];
     const server = http.createServer((request, response) => {
+        if (serving.offline) {
+            request.socket.destroy();
+            return;
+        }
         requests.push(request.url);
+        response.on('finish', () => answers.push({ url: request.url, status: response.statusCode }));
         const url = new URL(request.url, 'http://127.0.0.1');
         const { folder } = serving;
         const file = path.join(folder, decodeURIComponent(url.pathname).replace(/\/$/, '/index.html'));
@@ -54,6 +63,7 @@ export async function serve(what) {
     return {
         origin: `http://127.0.0.1:${server.address().port}`,
         requests,
+        answers,
         stop() {
             server.close();
             server.closeAllConnections();

@@ -18,6 +18,7 @@ Usage: python3 tools/check-docs.py     (exits 1, naming each page and line that 
 import ast
 import glob
 import json
+import os
 import pathlib
 import re
 import sys
@@ -32,7 +33,8 @@ WORDS_END = re.compile(r"\s#|;|&&|\|\||\)|$")
 PRESET = re.compile(r"\b(cmake\s+--build|cmake|ctest)\b[^`\n;&]*?--preset[ =]([\w-]+)")
 TARGETS = re.compile(r"--target((?:\s+[\w-]+)+)")
 CMAKE_TARGET = re.compile(
-    r"\b(?:add_executable|add_library|add_custom_target|qt_add_executable)\(\s*([\w-]+)")
+    r"\b(?:add_executable|add_library|add_custom_target|qt_add_executable|vantrel_add_test"
+    r"|vantrel_add_screens_test)\(\s*([\w-]+)")
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)|<img[^>]*\ssrc=\"([^\"]+)\"")
 
 
@@ -89,9 +91,9 @@ def literal_words(arguments):
     return found
 
 
-def path_like(span):
-    """The tokens of a code span or line that name a place in the tree."""
-    tops = [entry.name for entry in ROOT.iterdir() if not entry.name.startswith(".git")]
+def path_like(span, tops):
+    """The tokens of a code span or line that name a place in the tree (TOPS: the names at its
+    top)."""
     found = []
     for token in re.split(r"[\s`'\"(),;:=]+", span):
         token = token.rstrip(".")
@@ -102,11 +104,16 @@ def path_like(span):
 
 
 def defined_targets():
+    """The targets the project's CMake files define (not those of what builds and npm put in
+    the checkout)."""
     targets = set()
-    for cmake in list(ROOT.rglob("CMakeLists.txt")) + list(ROOT.rglob("*.cmake")):
-        if any(part in ("build", "dist", "node_modules") for part in cmake.relative_to(ROOT).parts):
-            continue
-        targets.update(CMAKE_TARGET.findall(cmake.read_text(encoding="utf-8", errors="replace")))
+    for folder, subfolders, files in os.walk(ROOT):
+        subfolders[:] = [name for name in subfolders
+                         if not name.startswith(".") and name not in ("build", "dist", "node_modules")]
+        for name in files:
+            if name == "CMakeLists.txt" or name.endswith(".cmake"):
+                text = pathlib.Path(folder, name).read_text(encoding="utf-8", errors="replace")
+                targets.update(CMAKE_TARGET.findall(text))
     return targets
 
 
@@ -129,6 +136,7 @@ def top_folders():
 
 def check_page(page, presets, targets, problems):
     text = page.read_text(encoding="utf-8")
+    tops = [entry.name for entry in ROOT.iterdir() if not entry.name.startswith(".git")]
     where = page.relative_to(ROOT)
 
     def problem(number, what):
@@ -156,7 +164,7 @@ def check_page(page, presets, targets, problems):
             for target in listed.split():
                 if target not in targets and not target.isupper():
                     problem(number, f"no CMake target '{target}'")
-        for token in path_like(code):
+        for token in path_like(code, tops):
             if token.startswith(MADE_BY_BUILDS) or "VERSION" in token or "<" in token:
                 continue
             if not glob.glob(str(ROOT / token)):

@@ -48,6 +48,8 @@ test_packages=(
     clang libclang-rt-dev libc++-dev libc++abi-dev
     # the Debian package and its metadata
     dpkg-dev file desktop-file-utils appstream lintian
+    # the check of what the README and docs quote
+    python3
 )
 chroot_packages=(debootstrap)
 web_packages=(

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and checks everything headless:
-#   1. the test suite, built with warnings as errors;
-#   2. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the lookup fuzzed for a bounded time (VANTREL_FUZZ_SECONDS, default 30);
-#   4. the lookup core alone, built with clang against LLVM's libc++ (as on macOS), its tests
-#      that need no Qt run there;
-#   5. the Debian package (lintian), its desktop entry and AppStream metadata, its --help and
+#   1. the commands, paths and links that README.md and docs/ quote (tools/check-docs.py), first,
+#      as it takes a moment;
+#   2. the test suite, built with warnings as errors;
+#   3. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. the lookup fuzzed for a bounded time (VANTREL_FUZZ_SECONDS, default 30);
+#   5. the lookup core alone, built with clang against LLVM's libc++ (as on macOS), with the
+#      fuzz target's checks replayed over its corpus, which need no Qt;
+#   6. the Debian package (lintian), its desktop entry and AppStream metadata, its --help and
 #      --version, and the packaged program on a virtual screen. The package is unpacked into the build folder and checked there; in
 #      CI (CI set), where the machine is disposable, it is also installed with apt-get and the
 #      installed program is checked.
@@ -25,6 +27,10 @@ tested_preset() {
     ctest --preset "$1"
     passed=$((passed + 1))
 }
+
+stage "the commands, paths and links the README and docs quote"
+python3 tools/check-docs.py
+passed=$((passed + 1))
 
 tested_preset ci "tests"
 tested_preset asan "tests under AddressSanitizer and UndefinedBehaviorSanitizer"

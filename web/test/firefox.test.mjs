@@ -19,6 +19,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
     focusedInPage, meanDifference, resultBoxes, twips } from './form.mjs';
+import { clipboardSettled, drawn, until, watchClipboardWrites, windowShown } from './observe.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -29,7 +30,6 @@ const display = process.env.VANTREL_FIREFOX_DISPLAY;
 
 // A step that never answers fails its test rather than stalling the run.
 const limit = { timeout: 120000 };
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 let server;
 let browser;
@@ -57,6 +57,7 @@ before(async () => {
             MOZ_CRASHREPORTER_DISABLE: '1', ...(display ? { DISPLAY: display } : {}) },
     });
     page = await browser.newPage();
+    await page.evaluateOnNewDocument(watchClipboardWrites);
     page.on('pageerror', (error) => pageErrors.push(String(error)));
     page.on('request', (request) => requests.push(request.url()));
 });
@@ -127,21 +128,23 @@ class Window {
         await page.keyboard.up('Control');
     }
 
-    // What Ctrl+C puts on the clipboard, looked for until it comes (half a second at most: a
-    // box that copies nothing leaves the mark put there before).
+    // What Ctrl+C puts on the clipboard, read once every write Qt began has landed; the mark
+    // goes down only once the writes of the copy before have (a box that copies nothing leaves
+    // the mark).
     async copied() {
+        await clipboardSettled(page);
         await page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'));
         await this.control('KeyC');
-        return page.evaluate(async () => {
-            for (let i = 0; i < 20; ++i) {
-                const text = await navigator.clipboard.readText();
-                if (text !== '(nothing copied)') {
-                    return text;
-                }
-                await new Promise((resolve) => setTimeout(resolve, 25));
-            }
-            return '(nothing copied)';
-        });
+        await clipboardSettled(page);
+        return (await page.evaluate(() => navigator.clipboard.readText())) || '(nothing copied)';
+    }
+
+    // What Ctrl+C copies once it is `expected`, the box read again until it is (at most 15 s).
+    async copiedShowing(expected) {
+        return until(async () => {
+            await this.control('KeyA');
+            return this.copied();
+        }, (text) => text === expected);
     }
 
     async field(name) {
@@ -181,7 +184,7 @@ class Window {
 
     async display() {
         await this.click(...controls.显示);
-        await pause(100);
+        await drawn(page);
     }
 
     // The client area as it looks now (base64 PNG).
@@ -191,17 +194,9 @@ class Window {
     }
 
     // How far the client area looks from `earlier` once `done` holds of that difference, looked
-    // at again for up to 2 s (a slow machine draws late).
+    // at again until it does (at most 15 s: a slow machine draws late).
     async differenceFrom(earlier, done) {
-        let difference;
-        for (let i = 0; i < 20; ++i) {
-            difference = await measured([earlier, await this.look()], (a, b) => meanDifference(a, b));
-            if (done(difference)) {
-                break;
-            }
-            await pause(100);
-        }
-        return difference;
+        return until(async () => measured([earlier, await this.look()], (a, b) => meanDifference(a, b)), done);
     }
 }
 
@@ -230,7 +225,7 @@ test('the page loads in Firefox and shows the window, centred', limit, async () 
         (display ? '' : ' in headless Firefox, which has no WebGL: a build whose Qt draws only' +
             ' through WebGL is tested with VANTREL_FIREFOX_DISPLAY set'));
     assert.equal(await page.title(), '平键与键槽尺寸查询 – Vantrel');
-    await pause(500);
+    await windowShown(page);
     onPage = await Window.find();
     const { frame, client, screen } = onPage.boxes;
     assert.deepEqual([client.width, client.height], [clientWidth, clientHeight]);
@@ -266,8 +261,7 @@ test('text committed by an input method lands once, as committed, and is looked 
     assert.ok(onPage, 'no window on the page');
     for (const [name, control, texts, expected] of commits) {
         await onPage.click(...controls[control]);
-        await pause(100);
-        assert.deepEqual(await focusedElement(), { tag: 'INPUT', editable: true },
+        assert.deepEqual(await until(focusedElement, (element) => element.editable), { tag: 'INPUT', editable: true },
             `${name}: the browser's focus after a click on ${control}`);
         await onPage.control('KeyA');
         await page.keyboard.press('Backspace');
@@ -280,9 +274,7 @@ test('text committed by an input method lands once, as committed, and is looked 
                 }, text);
             }
         }
-        await pause(100);
-        await onPage.control('KeyA');
-        assert.equal(await onPage.copied(), expected, `${name}: the text in ${control}`);
+        assert.equal(await onPage.copiedShowing(expected), expected, `${name}: the text in ${control}`);
         if (control === 'TD') {
             await onPage.display();
             assert.deepEqual(await onPage.fields(), fiftyLoose.shown, `${name}: the results`);
@@ -318,7 +310,7 @@ test('a second visit opens with the server gone, from the service worker\'s cach
     await page.reload();
     const shown = await loaded();
     assert.equal(shown.state, 'running', `offline, the page shows "${shown.problem}"`);
-    await pause(500);
+    await windowShown(page);
     const offline = await Window.find();
     await offline.run('50', '一般键联接');
     assert.deepEqual(await offline.fields(), fifty.shown);

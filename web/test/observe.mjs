@@ -60,6 +60,10 @@ export async function drawn(page) {
 // Once the program's window is on the screen and its controls are in the page's accessibility
 // tree (the page marks it so when it has turned that on), and drawn since.
 export async function windowShown(page) {
-    await page.waitForFunction(() => document.body.dataset.window === 'shown', null, { timeout: 60000 });
+    const shown = await until(() => page.evaluate(() => document.body.dataset.window === 'shown'), Boolean,
+        { bound: 60000 });
+    if (!shown) {
+        throw new Error('the window was not shown within 60 s');
+    }
     await drawn(page);
 }

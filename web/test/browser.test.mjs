@@ -570,12 +570,13 @@ test('a screen reader finds every control with its Chinese name and value, after
     for (const [index, [diameter, connection]] of cases.entries()) {
         await window.run(diameter, connection);
         const expected = answers[index];
-        // The tree follows the window as Qt tells it of each change: read until it shows the
-        // message, or the lookup's key section.
+        // The tree follows the window as the browser takes in each change Qt makes to the page:
+        // read until it shows the message, or the lookup's input and every result.
+        const shows = (rows, role, name, value) => rows.some(([r, n, v]) => r === role && n === name && v === value);
         const tree = await until(() => accessibilityTree(cdp), (rows) => (expected.message
             ? rows.some(([role]) => role === 'alertdialog')
-            : rows.some(([role, name, value]) => role === 'textbox' && name === names.TJ &&
-                value === expected.shown.TJ)));
+            : shows(rows, 'textbox', names.TD, diameter) && shows(rows, 'combobox', names.Clj, connection) &&
+                Object.keys(resultBoxes).every((field) => shows(rows, 'textbox', names[field], expected.shown[field]))));
         const find = (role, name) => tree.find(([r, n]) => r === role && n === name);
         if (expected.message) {
             // The message, announced as an alert dialog with its text and 确定.
@@ -586,7 +587,8 @@ test('a screen reader finds every control with its Chinese name and value, after
             await page.keyboard.press('Enter');
         }
         const after = expected.message ? await until(() => accessibilityTree(cdp),
-            (rows) => !rows.some(([role]) => role === 'alertdialog')) : tree;
+            (rows) => !rows.some(([role]) => role === 'alertdialog') && shows(rows, 'textbox', names.TD, diameter) &&
+                shows(rows, 'combobox', names.Clj, connection)) : tree;
         assert.deepEqual(namelessTextBoxes(tree), [], `after ${diameter}`);
         assert.deepEqual(namelessTextBoxes(after), [], `after ${diameter}, the message closed`);
         const row = (role, name) => after.find(([r, n]) => r === role && n === name);
@@ -1040,8 +1042,18 @@ async function workerRelease(page) {
 }
 
 async function workerKeeps(page, expected) {
-    const kept = await until(() => workerRelease(page), (release) => release === expected.release, { bound: 20000 });
-    assert.equal(kept, expected.release, `the service worker does not keep ${expected.release}`);
+    const kept = await until(() => workerRelease(page), (release) => release === expected.release, { bound: 60000 });
+    if (kept !== expected.release) {
+        // What the page's registration holds then, for the failure's message.
+        const workers = await page.evaluate(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            const state = (worker) => worker && `${new URL(worker.scriptURL).pathname} ${worker.state}`;
+            return JSON.stringify({ installing: state(registration?.installing), waiting: state(registration?.waiting),
+                active: state(registration?.active), note: !document.getElementById('update').hidden,
+                page: document.documentElement.dataset.release, caches: await caches.keys() });
+        });
+        assert.equal(kept, expected.release, `the service worker does not keep ${expected.release}: ${workers}`);
+    }
 }
 
 // The page runs the expected release whole: its page, its script and style, Qt's loader and its

@@ -429,14 +429,38 @@ for (const [name, width, height, ratio] of turnedScreens) {
 
 // Fingers put down on the screen at `from`, moved in steps to `to` and lifted (CDP's touch
 // input, which the browser takes as a real screen's: its gestures, and touch-action).
+// Each event carries its own time, a frame apart, and the fingers rest at the end before they
+// lift: the browser then reads the same gesture, with no fling, however late a busy machine
+// delivers the events.
 async function moveFingers(cdp, from, to) {
     const points = (share) => from.map(({ x, y }, i) => ({ id: i + 1,
         x: x + (to[i].x - x) * share, y: y + (to[i].y - y) * share }));
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
+    let time = Date.now() / 1000;
+    const send = (type, touchPoints) => {
+        time += 0.016;
+        return cdp.send('Input.dispatchTouchEvent', { type, touchPoints, timestamp: time });
+    };
+    await send('touchStart', points(0));
     for (let step = 1; step <= 20; ++step) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(step / 20) });
+        await send('touchMove', points(step / 20));
     }
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    for (let rest = 0; rest < 10; ++rest) {
+        await send('touchMove', points(1));
+    }
+    await send('touchEnd', []);
+}
+
+// The page's view once it has come to rest: the same in two readings a frame apart.
+async function viewAtRest(page, view) {
+    let last;
+    return until(async () => {
+        await drawn(page);
+        return view();
+    }, (now) => {
+        const still = last && JSON.stringify(now) === JSON.stringify(last);
+        last = now;
+        return still;
+    });
 }
 
 // The connection box's arrow, right of its edit part.
@@ -457,13 +481,7 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
         y: (frame.client.y + frame.client.height * 0.5) * before.scale };
     await moveFingers(cdp, [{ x: over.x - 20, y: over.y }, { x: over.x + 20, y: over.y }],
         [{ x: over.x - 100, y: over.y }, { x: over.x + 100, y: over.y }]);
-    // The zoom comes to rest as the gesture ends: read until two readings agree.
-    let last;
-    const zoomed = await until(view, (now) => {
-        const still = last && now.scale === last.scale && now.scale > before.scale * 1.2;
-        last = now;
-        return still;
-    });
+    const zoomed = await viewAtRest(page, view);
     assert.ok(zoomed.scale > before.scale * 1.2, `zoom ${before.scale} became ${zoomed.scale} after the pinch`);
     // Drawn anew at the pixels it is shown at now, whole: not the old canvas drawn enlarged.
     const shownPixels = [clientWidth, clientHeight].map((size) => size * Math.min(3 * zoomed.scale, 3));
@@ -476,7 +494,7 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     // One finger dragged over the window pans the zoomed page, which keeps its zoom: up and to
     // the left, so that the window's right part comes into view.
     await moveFingers(cdp, [{ x: 250, y: 500 }], [{ x: 100, y: 350 }]);
-    const panned = await until(view, (now) => Math.hypot(now.left - zoomed.left, now.top - zoomed.top) > 50);
+    const panned = await viewAtRest(page, view);
     assert.equal(panned.scale, zoomed.scale, 'a one-finger drag zoomed the page');
     assert.ok(Math.hypot(panned.left - zoomed.left, panned.top - zoomed.top) > 50,
         `a one-finger drag over the window left the zoomed page where it was (${JSON.stringify(zoomed)})`);
@@ -1028,6 +1046,7 @@ async function shownIfRunning(page) {
 }
 
 // The release that the page's service worker keeps, once it is the one that the page asks.
+// A worker replaced while it is asked never answers: the answer is waited for 5 s at most.
 async function workerRelease(page) {
     return page.evaluate(() => new Promise((resolve) => {
         const worker = navigator.serviceWorker.controller;
@@ -1038,6 +1057,7 @@ async function workerRelease(page) {
         const channel = new MessageChannel();
         channel.port1.onmessage = (event) => resolve(event.data);
         worker.postMessage('release?', [channel.port2]);
+        setTimeout(() => resolve(`(no answer from the ${worker.state} worker)`), 5000);
     }));
 }
 

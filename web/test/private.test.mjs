@@ -78,6 +78,7 @@ async function workerKeeps(page, release) {
         const channel = new MessageChannel();
         channel.port1.onmessage = (event) => resolve(event.data);
         worker.postMessage('release?', [channel.port2]);
+        setTimeout(() => resolve(null), 5000); // a worker replaced as it is asked never answers
     }));
     const end = Date.now() + 60000;
     let seen;

@@ -227,6 +227,7 @@ function workerRelease() {
             const channel = new MessageChannel();
             channel.port1.onmessage = (event) => resolve(event.data);
             worker.postMessage('release?', [channel.port2]);
+            setTimeout(() => resolve(null), 5000); // a worker replaced as it is asked never answers
         });`);
 }
 

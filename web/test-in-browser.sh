@@ -4,7 +4,8 @@
 # versions in web/test/package-lock.json; neither downloads a browser): dist/web served on
 # 127.0.0.1 by the tests themselves, their answers compared with the desktop lookup's
 # (answers.cpp, built here for the host). Chromium runs the whole test, with the update to a next
-# release laid out from the same build (build/web-trixie); Firefox a user's short visit.
+# release laid out from the same build (build/web-trixie); Firefox a user's short visit. Then both
+# as a screen reader meets the page (web/test-with-reader.sh).
 #
 # Usage: web/test-in-browser.sh DIST      (tools/build-web.sh test runs it)
 set -euo pipefail
@@ -30,3 +31,6 @@ export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
 node --test web/test/browser.test.mjs
 
 node --test web/test/firefox.test.mjs
+
+# Both again, as a screen reader meets the page, on an accessibility bus of their own.
+bash web/test-with-reader.sh

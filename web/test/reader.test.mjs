@@ -50,6 +50,34 @@ function formControls() {
 }
 const form = formControls();
 
+// Each control's place in the window's client area, in CSS pixels: the form's geometry, within
+// the frames that hold it.
+function formPlaces() {
+    const text = readFileSync(new URL('../../ui/FormVantrel.ui', import.meta.url), 'utf8');
+    const places = {};
+    const open = [];
+    for (const [tag] of text.matchAll(/<widget class="[^"]+" name="[^"]+">|<\/widget>|<rect>[\s\S]*?<\/rect>/g)) {
+        if (tag.startsWith('<widget')) {
+            open.push({ name: /name="([^"]+)"/.exec(tag)[1], place: null });
+        } else if (tag === '</widget>') {
+            open.pop();
+        } else {
+            const top = open.at(-1);
+            if (top && !top.place) {
+                const [x, y, width, height] = ['x', 'y', 'width', 'height']
+                    .map((key) => Number(new RegExp(`<${key}>(-?\\d+)</${key}>`).exec(tag)[1]));
+                const parent = open.at(-2)?.place ?? { x: 0, y: 0 };
+                // The window itself is the origin.
+                top.place = open.length === 1 ? { x: 0, y: 0, width, height }
+                    : { x: parent.x + x, y: parent.y + y, width, height };
+                places[top.name] = top.place;
+            }
+        }
+    }
+    return places;
+}
+const places = formPlaces();
+
 // The roles the browsers give the controls' elements, as AT-SPI names them; the desktop's Qt
 // gives the same roles but "text" for a text box.
 const roles = { QLineEdit: ['entry', 'text'], QComboBox: ['combo box'], QPushButton: ['push button'],
@@ -186,7 +214,7 @@ const browsers = {
                 for (const modifier of held) {
                     await page.keyboard.down(modifier);
                 }
-                await page.keyboard.press(key);
+                await page.keyboard.press(key === 'Space' ? ' ' : key);
                 for (const modifier of held.reverse()) {
                     await page.keyboard.up(modifier);
                 }
@@ -201,6 +229,16 @@ before(async () => {
     server = await serve(dist);
 });
 after(() => server?.stop());
+
+// Checks not passing yet, run and reported as to do, where they fail: the listener does not find
+// the diameter's text and the combo boxes' lists in Firefox's tree, and the diameter's element
+// is not under the diameter's middle once the lookups have run.
+const toDo = {
+    'Firefox keys': 'the listener finds no diameter in Firefox\'s tree',
+    'Firefox lists': 'the listener finds no combo box list in Firefox\'s tree',
+    'Chromium touch': 'the diameter\'s element is not under its middle after the lookups',
+    'Firefox touch': 'the diameter\'s element is not under its middle after the lookups',
+};
 
 // One browser after the other: both on the one display and bus at once answered each other's
 // reader slowly enough for a page to time out.
@@ -265,6 +303,91 @@ for (const [browserName, kind] of Object.entries(browsers)) {
                 await goRound('Command显示', `after ${diameter} ${connection}`);
                 from = 'Command显示';
             }
+            // The focus is on 显示 now, the diameter 30.
+            t.seen = seen;
+            t.values = values;
+        });
+
+        await t.test('the range message is an alert heard with its text as it opens, the focus back on 显示 after Enter, Esc or 确定', limit, async () => {
+            let seen = t.seen;
+            const [answer] = execFileSync(answersProgram, ['600', '一般键联接'], { encoding: 'utf8' })
+                .trim().split('\n').map((line) => JSON.parse(line));
+            assert.ok(answer.message, 'the answers program gives no message for 600');
+            // From 显示 to the diameter by Tab, 600 typed over its text, back by Shift+Tab.
+            for (const key of ['Tab', 'Tab', 'Tab', 'Tab']) {
+                await browser.press(key);
+                await listener.next(seen++, 'the focus on its way to the diameter');
+            }
+            assertStop(listener.focus[seen - 1], 'TD', t.values, 'the diameter');
+            await browser.press('Control+A');
+            await browser.type('600');
+            t.values.TD = '600';
+            for (const key of ['Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+                await browser.press(key);
+                await listener.next(seen++, 'the focus on its way back to 显示');
+            }
+            assertStop(listener.focus[seen - 1], 'Command显示', {}, 'back on 显示');
+            for (const close of ['Enter', 'Escape', 'Space']) {
+                await browser.press('Enter');
+                // The next thing heard: the message's button, inside the alert, with its text.
+                const opened = await listener.next(seen++, 'the message\'s focus');
+                assert.deepEqual([opened.role, opened.name], ['push button', '确定'], `the message's focus: ${JSON.stringify(opened)}`);
+                assert.ok(['alert', 'dialog'].includes(opened.container), `确定 is not inside an alert: ${JSON.stringify(opened)}`);
+                assert.ok(opened.texts.some((text) => text.includes(answer.message)),
+                    `the alert's texts ${JSON.stringify(opened.texts)} do not hold "${answer.message}"`);
+                await browser.press(close);
+                const back = await listener.next(seen++, `the focus after ${close} closed the message`);
+                assert.deepEqual([back.role, back.name, back.container], ['push button', '显示', undefined],
+                    `after ${close}: ${JSON.stringify(back)}`);
+            }
+            t.seen = seen;
+        });
+
+        await t.test('keys typed after Tab from a button reach the window; the page\'s links are outside it', { ...limit, todo: toDo[`${browserName} keys`] }, async () => {
+            let seen = t.seen;
+            // Tab from 显示 round to the diameter, whose text Tab selects: a digit typed replaces it.
+            for (const control of ['Command退出', 'Picture1', 'TJL', 'TD']) {
+                await browser.press('Tab');
+                assertStop(await listener.next(seen++, `${control} after Tab`), control, t.values, `Tab to ${control}`);
+            }
+            await browser.press('7');
+            // The diameter's text as the tree gives it, asked again until the 7 is there.
+            const end = Date.now() + patience;
+            for (let text; text !== '7';) {
+                assert.ok(Date.now() < end, `the diameter holds ${JSON.stringify(text)}, not the 7 typed after Tab`);
+                const { tree } = await listener.ask('tree');
+                text = tree.find(([role, name]) => roles.QLineEdit.includes(role) && name === form.TD.name)?.[2];
+            }
+            const { links, application } = await listener.ask('links');
+            assert.ok(['embedded', 'embedded component', 'application'].includes(application),
+                `the window's screen is no application for readers, but a ${application}`);
+            assert.deepEqual(links.map(([name, inside]) => [name, inside]),
+                [['许可证', false], ['第三方组件声明', false]], 'the page\'s links, outside the window\'s application');
+            t.seen = seen;
+        });
+
+        await t.test('the combo boxes hold their lists, the item shown selected', { ...limit, todo: toDo[`${browserName} lists`] }, async () => {
+            for (const [control, shown] of [['Combo1', undefined], ['Clj', '较松键联接']]) {
+                const { list } = await listener.ask(`list ${form[control].name}`);
+                assert.deepEqual(list, form[control].items.map((item) => [item, item === shown]),
+                    `the list of ${control} (${form[control].name})`);
+            }
+        });
+
+        await t.test('each control\'s element lies where the control is drawn, for a reader that explores by touch', { ...limit, todo: toDo[`${browserName} touch`] }, async () => {
+            // What lies under the middle of each control as drawn, in the window's page elements.
+            const found = await browser.evaluate((centres) => {
+                const root = document.querySelector('#qt-shadow-container').shadowRoot;
+                const canvas = root.querySelector('.qt-window canvas.qt-window-content').getBoundingClientRect();
+                return centres.map(([x, y]) => {
+                    const element = root.elementFromPoint(canvas.x + x, canvas.y + y);
+                    return element?.getAttribute('aria-label') || element?.textContent || element?.id;
+                });
+            }, chain.map((control) => {
+                const { x, y, width, height } = places[control];
+                return [x + width / 2, y + height / 2];
+            }));
+            assert.deepEqual(found, chain.map((control) => form[control].name));
         });
     });
 }

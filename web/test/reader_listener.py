@@ -6,8 +6,10 @@ process id is given that gains the focus: its role, name, text, whether it is re
 when it lies inside an alert or a dialog, that one's role and every text a reader can read out
 of it. Answers commands on its input with one JSON line each:
 
-  tree             every element of the browser's page under the first application role, as
+  tree             every element of the browser's page, as
                    [role, name, text, read-only, number of children]
+  links            the page's links, as [name, whether inside the application], and the
+                   application's role
   list NAME        the items of the list that the combo box named NAME controls (or holds)
   at X Y           the deepest element under the point X, Y of the page's own coordinates (CSS
                    pixels of the page's top left corner, times the page's zoom)
@@ -92,14 +94,18 @@ def on_focus(event):
 
 
 def the_application():
-    """The page's element with the application role (the program's screen)."""
+    """The page's element with the application role (the program's screen), which the
+    browsers give as an embedded component."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is not None and app.get_process_id() == browser:
-            found = pyatspi.findDescendant(app, lambda a: a.name == "Vantrel" and a.getRole() in (
-                pyatspi.ROLE_EMBEDDED, pyatspi.ROLE_APPLICATION))
+            document = pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_DOCUMENT_WEB)
+            found = document and pyatspi.findDescendant(document, lambda a: a.name == "Vantrel" and a.getRole() not in (
+                pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_FRAME))
             if found is not None:
                 return found
+            if document is not None:
+                return document
     return None
 
 
@@ -118,7 +124,7 @@ def walk(accessible, rows, depth=0):
         record = described(child)
         rows.append([record["role"], record["name"], record["text"], record["readOnly"],
                      child.childCount])
-        if depth < 12:
+        if depth < 40:
             walk(child, rows, depth + 1)
 
 
@@ -127,13 +133,15 @@ def command(line):
     application = the_application()
     if words[0] == "tree":
         rows = []
-        if application is not None:
-            walk(application, rows)
+        document = application and the_document(application)
+        if document is not None:
+            walk(document, rows)
         say({"tree": rows})
     elif words[0] == "list":
         items = None
-        combo = application and pyatspi.findDescendant(
-            application, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX and a.name == words[1])
+        document = application and the_document(application)
+        combo = document and pyatspi.findDescendant(
+            document, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX and a.name == words[1])
         if combo is not None:
             lists = [child for child in combo if child is not None
                      and child.getRole() in (pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_LIST, pyatspi.ROLE_MENU)]
@@ -165,6 +173,21 @@ def command(line):
                 element = child
             found = described(element)
         say({"at": found})
+    elif words[0] == "links":
+        document = application and the_document(application)
+        links = []
+        if document is not None:
+            def inside_application(element):
+                for _ in range(64):
+                    element = element.parent
+                    if element is None or element == document:
+                        return False
+                    if element == application:
+                        return True
+                return False
+            found = pyatspi.findAllDescendants(document, lambda a: a.getRole() == pyatspi.ROLE_LINK)
+            links = [[link.name, inside_application(link)] for link in found]
+        say({"links": links, "application": application and application.getRoleName()})
     elif words[0] == "quit":
         pyatspi.Registry.stop()
 

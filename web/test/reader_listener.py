@@ -15,7 +15,7 @@ of it. Answers commands on its input with one JSON line each:
                    pixels of the page's top left corner, times the page's zoom)
   quit             ends it (so does the end of its input)
 
-Usage: reader_listener.py PID
+Usage: reader_listener.py PID      (or any: every process's)
        reader_listener.py --turn-on     only turns the bus's accessibility on
 """
 
@@ -25,7 +25,9 @@ import sys
 import pyatspi
 from gi.repository import Gio, GLib
 
-browser = int(sys.argv[1]) if sys.argv[1] != "--turn-on" else 0
+# "any": every process's (WebKit's tree comes from its web process, not the browser's own).
+browser = {"--turn-on": 0, "any": -1}[sys.argv[1]] if sys.argv[1] in ("--turn-on", "any") \
+    else int(sys.argv[1])
 ALERTS = {pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG}
 
 
@@ -74,7 +76,7 @@ def on_focus(event):
         return  # focus lost; the element that gains it is reported on its own
     source = event.source
     try:
-        if source.get_process_id() != browser:
+        if browser != -1 and source.get_process_id() != browser:
             return
         if source.getRole() != pyatspi.ROLE_DOCUMENT_WEB and the_document(source) is None:
             return  # the browser's own window (its address bar), not the page

@@ -346,10 +346,15 @@ for (const [browserName, kind] of Object.entries(browsers)) {
         await t.test('keys typed after Tab from a button reach the window; the page\'s links are outside it', { ...limit, todo: toDo[`${browserName} keys`] }, async () => {
             let seen = t.seen;
             // Tab from 显示 round to the diameter, whose text Tab selects: a digit typed replaces it.
-            for (const control of ['Command退出', 'Picture1', 'TJL', 'TD']) {
+            for (let tabs = 0; tabs < 4; ++tabs) {
                 await browser.press('Tab');
-                assertStop(await listener.next(seen++, `${control} after Tab`), control, t.values, `Tab to ${control}`);
             }
+            // Heard on the diameter (what comes before it is the first test's to check).
+            seen = await listener.until(() => {
+                const index = listener.focus.findIndex((event, at) => at >= seen && event.name === form.TD.name);
+                return index < 0 ? undefined : index + 1;
+            }, 'the diameter after Tab from 显示');
+            assertStop(listener.focus[seen - 1], 'TD', t.values, 'the diameter after Tab from 显示');
             await browser.press('7');
             // The diameter's text as the tree gives it, asked again until the 7 is there.
             const end = Date.now() + patience;

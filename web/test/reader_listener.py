@@ -97,17 +97,18 @@ def on_focus(event):
 
 def the_application():
     """The page's element with the application role (the program's screen), which the
-    browsers give as an embedded component."""
+    browsers give as an embedded component; else the page itself. The page is the browser's
+    document titled for the program (a browser holds other documents too: a blank first one)."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
-        if app is not None and app.get_process_id() == browser:
-            document = pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_DOCUMENT_WEB)
-            found = document and pyatspi.findDescendant(document, lambda a: a.name == "Vantrel" and a.getRole() not in (
-                pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_FRAME))
-            if found is not None:
-                return found
-            if document is not None:
-                return document
+        if app is None or (browser != -1 and app.get_process_id() != browser):
+            continue
+        for document in pyatspi.findAllDescendants(app, lambda a: a.getRole() == pyatspi.ROLE_DOCUMENT_WEB):
+            if "Vantrel" not in (document.name or ""):
+                continue
+            found = pyatspi.findDescendant(document, lambda a: a.name == "Vantrel" and a.getRole() in (
+                pyatspi.ROLE_EMBEDDED, pyatspi.ROLE_APPLICATION))
+            return found if found is not None else document
     return None
 
 

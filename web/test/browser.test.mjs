@@ -429,35 +429,27 @@ for (const [name, width, height, ratio] of turnedScreens) {
 
 // Fingers put down on the screen at `from`, moved in steps to `to` and lifted (CDP's touch
 // input, which the browser takes as a real screen's: its gestures, and touch-action).
-// Each event carries its own time, a frame apart, and the fingers rest at the end before they
-// lift: the browser then reads the same gesture, with no fling, however late a busy machine
-// delivers the events.
+// How far the gesture takes the page varies (a busy machine delivers the moves later, and the
+// browser reads another speed): the tests read where the view came to rest.
 async function moveFingers(cdp, from, to) {
     const points = (share) => from.map(({ x, y }, i) => ({ id: i + 1,
         x: x + (to[i].x - x) * share, y: y + (to[i].y - y) * share }));
-    let time = Date.now() / 1000;
-    const send = (type, touchPoints) => {
-        time += 0.016;
-        return cdp.send('Input.dispatchTouchEvent', { type, touchPoints, timestamp: time });
-    };
-    await send('touchStart', points(0));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
     for (let step = 1; step <= 20; ++step) {
-        await send('touchMove', points(step / 20));
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(step / 20) });
     }
-    for (let rest = 0; rest < 10; ++rest) {
-        await send('touchMove', points(1));
-    }
-    await send('touchEnd', []);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// The page's view once it has come to rest: the same in two readings a frame apart.
-async function viewAtRest(page, view) {
+// The page's view once `moved` holds of it and it has come to rest: the same in two readings a
+// frame apart.
+async function viewAtRest(page, view, moved) {
     let last;
     return until(async () => {
         await drawn(page);
         return view();
     }, (now) => {
-        const still = last && JSON.stringify(now) === JSON.stringify(last);
+        const still = last && JSON.stringify(now) === JSON.stringify(last) && moved(now);
         last = now;
         return still;
     });
@@ -481,7 +473,7 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
         y: (frame.client.y + frame.client.height * 0.5) * before.scale };
     await moveFingers(cdp, [{ x: over.x - 20, y: over.y }, { x: over.x + 20, y: over.y }],
         [{ x: over.x - 100, y: over.y }, { x: over.x + 100, y: over.y }]);
-    const zoomed = await viewAtRest(page, view);
+    const zoomed = await viewAtRest(page, view, (now) => now.scale > before.scale * 1.2);
     assert.ok(zoomed.scale > before.scale * 1.2, `zoom ${before.scale} became ${zoomed.scale} after the pinch`);
     // Drawn anew at the pixels it is shown at now, whole: not the old canvas drawn enlarged.
     const shownPixels = [clientWidth, clientHeight].map((size) => size * Math.min(3 * zoomed.scale, 3));
@@ -491,20 +483,42 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     assert.ok(backing.every((size, i) => Math.abs(size - shownPixels[i]) <= 2),
         `a canvas of ${backing} pixels for a window shown over ${shownPixels.map(Math.round)} device pixels`);
     await page.screenshot({ path: path.join(dist, '..', 'web-pinched-phone-390x844.png') });
-    // One finger dragged over the window pans the zoomed page, which keeps its zoom: up and to
-    // the left, so that the window's right part comes into view.
-    await moveFingers(cdp, [{ x: 250, y: 500 }], [{ x: 100, y: 350 }]);
-    const panned = await viewAtRest(page, view);
+    // One finger dragged over the window pans the zoomed page, which keeps its zoom: towards
+    // whichever end of the page the view is farther from. The finger's way and the view's are
+    // both in CSS pixels.
+    const shown = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
+    const middle = { x: shown[0] / 2, y: shown[1] / 2 };
+    const page_ = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+    const towards = (position, size, pageSize) => (position > (pageSize - size) / 2 ? 1 : -1);
+    const drag = { x: 100 * towards(zoomed.left, shown[0], page_[0]), y: 200 * towards(zoomed.top, shown[1], page_[1]) };
+    await moveFingers(cdp, [{ x: middle.x - drag.x / 2, y: middle.y - drag.y / 2 }],
+        [{ x: middle.x + drag.x / 2, y: middle.y + drag.y / 2 }]);
+    const panned = await viewAtRest(page, view,
+        (now) => Math.hypot(now.left - zoomed.left, now.top - zoomed.top) > 50);
     assert.equal(panned.scale, zoomed.scale, 'a one-finger drag zoomed the page');
     assert.ok(Math.hypot(panned.left - zoomed.left, panned.top - zoomed.top) > 50,
         `a one-finger drag over the window left the zoomed page where it was (${JSON.stringify(zoomed)})`);
+    // Each control is brought into the middle of the view by a drag over the window, as a user
+    // would where the zoom shows only part of the window at a time.
+    const bringIntoView = async ({ x, y }) => {
+        const now = await view();
+        const wanted = { left: Math.max(0, x - shown[0] / 2), top: Math.max(0, y - shown[1] / 2) };
+        const way = { x: wanted.left - now.left, y: wanted.top - now.top };
+        if (Math.hypot(way.x, way.y) < 20) {
+            return;
+        }
+        await moveFingers(cdp, [middle], [{ x: middle.x - way.x, y: middle.y - way.y }]);
+        await viewAtRest(page, view, (seen) => Math.hypot(seen.left - now.left, seen.top - now.top) > 10);
+    };
     // Taps still reach the window's controls: the diameter takes the focus (and a phone's
     // keyboard), the connection box opens its list, 显示 looks up.
     const window = new Window(page, frame);
-    const tap = async (place) => {
+    const tap = async (place, { pan = true } = {}) => {
         const { x, y } = window.at(...place);
+        if (pan) {
+            await bringIntoView({ x, y });
+        }
         const now = await view();
-        const shown = await page.evaluate(() => [visualViewport.width, visualViewport.height]);
         assert.ok(x > now.left && x < now.left + shown[0] && y > now.top && y < now.top + shown[1],
             `${x},${y} is out of the zoomed view (${JSON.stringify(now)}, ${shown})`);
         // Touches land where the view shows them, in the view's CSS pixels.
@@ -517,11 +531,15 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     await page.keyboard.press('Control+A');
     await page.keyboard.type('30');
     // The connection list opens under its box; its third entry, 较紧键联接, three rows down.
-    await tap(connectionArrow);
+    // The box and that entry are brought into view together: a drag with the list open would
+    // close it.
+    const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
+    const entry = [editLeft, editTop + 3 * 270 + 45, editWidth, editHeight];
+    await bringIntoView(window.at(editLeft, editTop + 2 * 270, editWidth, editHeight));
+    await tap(connectionArrow, { pan: false });
     await until(qtWindows(page), (count) => count > 1); // the list, a window of its own
     await drawn(page);
-    const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
-    await tap([editLeft, editTop + 3 * 270 + 45, editWidth, editHeight]);
+    await tap(entry, { pan: false });
     const names = formAccessibleNames();
     const value = async (role, name) => (await accessibilityTree(cdp))
         .find(([r, n]) => r === role && n === name)?.[2];

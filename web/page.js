@@ -299,6 +299,7 @@
         }
         const workers = navigator.serviceWorker;
         const note = document.getElementById('update');
+        // A worker replaced as it is asked never answers: then the answer is none, after 5 s.
         const releaseOf = function (worker) {
             return new Promise(function (resolve) {
                 const channel = new MessageChannel();
@@ -306,10 +307,16 @@
                     resolve(event.data);
                 };
                 worker.postMessage('release?', [channel.port2]);
+                setTimeout(function () {
+                    resolve(null);
+                }, 5000);
             });
         };
         const noteIfNewer = function (worker, takeOver) {
             releaseOf(worker).then(function (workerRelease) {
+                if (workerRelease === null) {
+                    return; // no answer: asked again later
+                }
                 if (workerRelease === release) {
                     if (takeOver) {
                         worker.postMessage('take over');
@@ -373,6 +380,20 @@
             // every hour.
             window.addEventListener('online', update);
             setInterval(update, 3600 * 1000);
+            // A worker of this page's release that waits is asked to take over however it came
+            // to wait: seen once in a private window of Chromium, a worker that the browser's own
+            // look installed waited on, no state change heard, and the next visit offline opened
+            // the release before. The page looks every second for a minute.
+            let looks = 0;
+            const lookForWaiting = setInterval(function () {
+                if (registration.waiting) {
+                    noteIfNewer(registration.waiting, true);
+                }
+                looks += 1;
+                if (looks >= 60) {
+                    clearInterval(lookForWaiting);
+                }
+            }, 1000);
         }
     }
 

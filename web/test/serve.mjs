@@ -4,9 +4,13 @@
 //   folder        the folder served;
 //   lastModified  a date: sent as Last-Modified, with 304 answers to If-Modified-Since, as static
 //                 servers give (none when unset);
-//   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server).
-// Every address asked for is kept in `requests`; `stop()` closes the server and every open
-// connection, so that the next request finds no network (the visitor who is offline).
+//   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server);
+//   compress      'br' or 'gzip': a file's precompressed copy beside it (.br, .gz), sent with
+//                 Content-Encoding where the browser takes that encoding, as a server configured
+//                 for them sends it (nginx's brotli_static and gzip_static); none when unset.
+// Every address asked for is kept in `requests`, and every answer's body in `sent` (its address,
+// method, bytes and encoding); `stop()` closes the server and every open connection, so that the
+// next request finds no network (the visitor who is offline).
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -18,6 +22,7 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
 export async function serve(what) {
     const serving = typeof what === 'string' ? { folder: what } : what;
     const requests = [];
+    const sent = [];
     const server = http.createServer((request, response) => {
         requests.push(request.url);
         const url = new URL(request.url, 'http://127.0.0.1');
@@ -35,6 +40,16 @@ export async function serve(what) {
             return;
         }
         const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+        const encoding = serving.compress;
+        if (encoding && String(request.headers['accept-encoding'] ?? '').includes(encoding)) {
+            try {
+                body = readFileSync(`${file}.${encoding === 'gzip' ? 'gz' : encoding}`);
+                headers['Content-Encoding'] = encoding;
+            } catch {
+                // no copy: the file as it is
+            }
+            headers.Vary = 'Accept-Encoding';
+        }
         if (serving.cacheControl) {
             headers['Cache-Control'] = serving.cacheControl;
         }
@@ -47,13 +62,17 @@ export async function serve(what) {
                 return;
             }
         }
+        headers['Content-Length'] = body.length;
         response.writeHead(200, headers);
-        response.end(body);
+        response.end(request.method === 'HEAD' ? undefined : body);
+        sent.push({ url: request.url, method: request.method,
+            bytes: request.method === 'HEAD' ? 0 : body.length, encoding: headers['Content-Encoding'] });
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     return {
         origin: `http://127.0.0.1:${server.address().port}`,
         requests,
+        sent,
         stop() {
             server.close();
             server.closeAllConnections();

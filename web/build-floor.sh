@@ -51,7 +51,11 @@ lay_out() { # TARGET FOLDER
     sed -i "s/$program/$name/g" "$into/sw.js"
     for file in index.html sw.js "$name.js" "$name.wasm"; do
         rm -f "$into/$file.gz" "$into/$file.br"
-        gzip -9 -n -k "$into/$file"
+        if [[ $file == *.wasm ]]; then
+            zopfli --i5 -c "$into/$file" >"$into/$file.gz" # as web/lay-out.sh makes it
+        else
+            gzip -9 -n -k "$into/$file"
+        fi
         brotli -q 11 -k "$into/$file"
     done
     echo "$into: $1 in the program's page ($name)"

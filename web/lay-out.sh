@@ -93,7 +93,10 @@ for key, value in (("@RELEASE@", release), ("@NAMED_FILES@", named), ("@PLAIN_FI
 open(output, "w", encoding="utf-8").write(text)
 EOF
 for file in index.html sw.js "${gzipped[@]}"; do
-    if large "$file"; then
+    if [[ $file == *.wasm ]]; then
+        # Zopfli: gzip's format, 4 % smaller than gzip -9 for the program, in seconds.
+        zopfli --i5 -c "$dist/$file" >"$dist/$file.gz"
+    elif large "$file"; then
         gzip -9 -n -k "$dist/$file"
     fi
 done

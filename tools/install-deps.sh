@@ -34,6 +34,8 @@ test_packages=(
     libbenchmark-dev locales-all fonts-noto-cjk fonts-wqy-zenhei
     # screenshots and the installed-program check: a virtual X display, capture and input
     xvfb xauth x11-utils imagemagick xdotool
+    # the icons' and the drawing's PNGs recompressed (tools/render-icon.sh, tools/drawing)
+    zopfli
     # native Wayland: the compositors to run the window under (weston, KDE's kwin; GNOME's mutter
     # below), and Qt's Wayland platform
     weston kwin-wayland qt6-wayland

@@ -12,9 +12,10 @@
 //
 // Served on 127.0.0.1 as a static server with precompressed files serves dist/web (nginx's
 // brotli_static, Caddy's precompressed): a file's .br where the browser takes brotli (else its
-// .gz, else the file), with Last-Modified and no Cache-Control. The program is also served, as a
-// fourth side, by a plain server (python3 -m http.server, a share): every file as it is, with no
-// Content-Encoding, where the page fetches the program's gzip copy itself (page.js).
+// .gz, else the file), with Last-Modified (and 304 to a request with the same date) and no
+// Cache-Control. The program is also served, as a fourth side, by a plain server (python3 -m
+// http.server, a share): every file as it is, with no Content-Encoding, where the page fetches
+// the program's gzip copies itself (page.js).
 //
 // First paint: the page's first animation frame at whose start Qt's window canvas holds drawn
 // pixels and the page shows it. The same poll runs in every page from before its own scripts,
@@ -54,8 +55,16 @@ async function serve(dist, { compress }) {
         }
         const accepted = String(request.headers['accept-encoding'] || '');
         encodings.add(accepted);
+        const modified = statSync(file).mtime;
         const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-            'Last-Modified': statSync(file).mtime.toUTCString(), Vary: 'Accept-Encoding' };
+            'Last-Modified': modified.toUTCString(), Vary: 'Accept-Encoding' };
+        // A file asked again with the date it had: not modified, as static servers answer.
+        const since = Date.parse(request.headers['if-modified-since'] ?? '');
+        if (since >= Math.floor(modified / 1000) * 1000) {
+            fetched.push({ name, sent: 0, notModified: true });
+            response.writeHead(304, headers).end();
+            return;
+        }
         let body = file;
         for (const [encoding, suffix] of compress ? [['br', '.br'], ['gzip', '.gz']] : []) {
             if (accepted.includes(encoding) && existsSync(file + suffix)) {
@@ -242,19 +251,21 @@ for (const side of names) {
         `"${[...encodings].join('" / "')}"`);
     for (const name of files) {
         const requests = firstVisit.filter((request) => request.name === name);
-        const gets = requests.filter((request) => !request.head);
+        const gets = requests.filter((request) => !request.head && !request.notModified);
         const sent = gets.reduce((sum, request) => sum + request.sent, 0);
         const how = [...new Set(gets.map((request) => request.encoding || 'as it is'))];
-        const heads = requests.length - gets.length;
+        const heads = requests.filter((request) => request.head).length;
+        const notModified = requests.filter((request) => request.notModified).length;
         console.log(`  ${name.padEnd(31)} ${String(size(path.join(root, name))).padStart(9)} ` +
             `bytes, sent ${String(sent).padStart(8)} (${how.join(', ') || 'none'})` +
             `${gets.length > 1 ? `, fetched ${gets.length} times` : ''}` +
-            `${heads ? `, ${heads} HEAD` : ''}`);
+            `${heads ? `, ${heads} HEAD` : ''}${notModified ? `, ${notModified} not modified` : ''}`);
     }
     const sent = firstVisit.reduce((sum, request) => sum + request.sent, 0);
     console.log(`  in all: ${sent} bytes (${(sent / 1e6).toFixed(2)} MB, ` +
         `${(sent / 1048576).toFixed(2)} MiB)${side.startsWith('program') ? '  (goal ≤ 2.3 MB)' : ''}`);
-    console.log(`  the second visit fetched: ${secondVisit.filter((request) => !request.head)
+    console.log(`  the second visit fetched: ${secondVisit.filter((request) => !request.head &&
+        !request.notModified)
         .map((request) => request.name).join(', ') || 'nothing'}`);
     if (compress) {
         const wasm = files.find((name) => name.endsWith('.wasm'));

@@ -7,7 +7,6 @@
 // it), and be offered no maximise; under openbox the message too, its title shown whole.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -20,7 +19,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -399,19 +397,6 @@ std::optional<int> shownWholeElsewhere(const std::vector<quint32>& settled, QPai
     return std::nullopt;
 }
 
-// An X server runs on the display: its lock names a process that is alive. A server killed
-// (one too slow to come up on a busy machine, or to end) leaves its lock behind, and the next
-// server on the display takes it over.
-bool displayTaken(int number) {
-    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
-    if (!lock.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    bool isNumber = false;
-    const qint64 server = lock.readAll().trimmed().toLongLong(&isNumber);
-    return !isNumber || server <= 0 || ::kill(pid_t(server), 0) == 0 || errno != ESRCH;
-}
-
 // A process of the test's, ended with the test, and with it every process it started: each is
 // put in a process group of its own, which it passes on to its children (the daemons a session
 // bus starts on demand, as kglobalaccel5 for kwin, would otherwise outlive the test).
@@ -695,8 +680,7 @@ private slots:
                 screen.askForStates(asked, true, "_NET_WM_STATE_SKIP_PAGER");
                 QVERIFY2(
                     QTest::qWaitFor(
-                        [&] { return screen.inState(asked, "_NET_WM_STATE_SKIP_PAGER"); },
-                        10000),
+                        [&] { return screen.inState(asked, "_NET_WM_STATE_SKIP_PAGER"); }, 10000),
                     "the manager never took up a request sent after the maximising");
                 screen.askForStates(asked, false, "_NET_WM_STATE_SKIP_PAGER");
                 QCOMPARE(screen.clientArea(asked), before);
@@ -741,34 +725,30 @@ private:
         QFile::setPermissions(runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        // A virtual screen on the first free display number.
+        // A virtual screen on a display number that no other server holds: Xvfb picks it and says
+        // it (-displayfd) once it takes connections. A socket or lock on /tmp says nothing of
+        // that: one left by a server that was killed is taken over by the next server there.
         Child xvfb;
         QString display;
-        for (int number = 90; number < 190 && display.isEmpty() && !xwayland; ++number) {
-            if (displayTaken(number)) {
-                continue;
-            }
+        if (!xwayland) {
             xvfb.process.start(QStringLiteral("Xvfb"),
-                               {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                QStringLiteral("0"),
+                               {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                QStringLiteral("-screen"), QStringLiteral("0"),
                                 QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
             if (QTest::qWaitFor(
                     [&] {
-                        return QFileInfo::exists(socket) ||
+                        return xvfb.process.canReadLine() ||
                                xvfb.process.state() == QProcess::NotRunning;
                     },
-                    10000) &&
-                xvfb.process.state() == QProcess::Running) {
-                display = QStringLiteral(":%1").arg(number);
-            } else if (xvfb.process.state() != QProcess::NotRunning) {
-                // Too slow to come up: ended, so that the next number starts a server of its own.
-                xvfb.process.kill();
-                xvfb.process.waitForFinished(3000);
+                    30000) &&
+                xvfb.process.canReadLine()) {
+                const QByteArray number = xvfb.process.readLine().trimmed();
+                display = QStringLiteral(":") + QString::fromLatin1(number);
             }
+            QVERIFY2(!display.isEmpty(), qPrintable("no virtual screen started: " +
+                                                    xvfb.process.readAllStandardError()));
         }
-        QVERIFY2(!display.isEmpty() || xwayland, "no virtual screen started");
 
         // Everything the test starts shares the row's own runtime folder, none the user's.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <optional>
+
 #ifndef VANTREL_FOCUS_LISTENER
 #error "VANTREL_FOCUS_LISTENER is the accessibility bus listener, set by the build"
 #endif
@@ -85,6 +87,27 @@ public:
                 return heard.size() >= count;
             },
             milliseconds);
+    }
+
+    // What was heard before `mark` (a control's name), once it is heard; nothing if it is not
+    // heard within the bound. Events come in the order they were sent: whatever came before the
+    // mark's is in. The mark and what follows it are dropped.
+    std::optional<QList<Heard>> takeUntil(const QString& mark) {
+        qsizetype at = -1;
+        const bool heardMark = QTest::qWaitFor(
+            [&] {
+                read();
+                for (qsizetype i = 0; i < heard.size() && at < 0; ++i) {
+                    if (heard[i].name == mark) {
+                        at = i;
+                    }
+                }
+                return at >= 0;
+            },
+            10000);
+        QList<Heard> before = heard.mid(0, heardMark ? at : 0);
+        heard.clear();
+        return heardMark ? std::optional(before) : std::nullopt;
     }
 
 private:
@@ -188,8 +211,13 @@ private slots:
         QVERIFY2(heardStart,
                  qPrintable(QStringLiteral("the listener never heard of %1").arg(startName)));
         QCOMPARE(QApplication::focusWidget(), start);
-        QTest::qWait(200);
-        listener->take();
+        // What the listener may still hear of that is dropped: the focus moved to a mark and
+        // back, whatever came before is heard before them.
+        QWidget* mark = control(QStringLiteral("Command退出"));
+        mark->setFocus(Qt::TabFocusReason);
+        QVERIFY2(listener->takeUntil(accessibleName(mark)), "the listener lost the focus");
+        start->setFocus(Qt::TabFocusReason);
+        QVERIFY2(listener->takeUntil(startName), "the listener lost the focus");
 
         QList<Heard> opening;
         bool shown = false;
@@ -234,10 +262,17 @@ private slots:
         QTRY_VERIFY2(shown, "no message came");
         QTRY_VERIFY2(!form->findChild<QMessageBox*>(), "the message stayed");
 
-        // Once dismissed: whatever follows.
+        // Once dismissed: whatever follows, until the window is active again (under X11 its
+        // manager gives it the keyboard back) and the focus is moved on from where it came back
+        // to, to a control of the window's heard of as a mark: what the dismissal brought comes
+        // before the mark.
+        QTRY_VERIFY(form->isActiveWindow());
         listener->waitFor(1);
-        QTest::qWait(300);
-        const QList<Heard> closing = listener->take();
+        QCOMPARE(QApplication::focusWidget(), start);
+        mark->setFocus(Qt::TabFocusReason);
+        const std::optional<QList<Heard>> marked = listener->takeUntil(accessibleName(mark));
+        QVERIFY2(marked, "the listener never heard of the control the focus moved on to");
+        const QList<Heard> closing = *marked;
         const QString heard = QStringLiteral("as the message opened, heard: %1; after it: %2")
                                   .arg(said(opening), said(closing));
 
@@ -253,7 +288,6 @@ private slots:
                                                               one.container.isEmpty();
                                                    }),
                  qPrintable(QStringLiteral("%1 (expected %2)").arg(heard, startName)));
-        QCOMPARE(QApplication::focusWidget(), start);
     }
 };
 

@@ -48,13 +48,37 @@ start_program() {
         fi
         return 1
     fi
-    sleep 1 # let the first paint finish
+    # Once it is drawn: more than one colour, the same in two looks in a row.
+    wait_until_drawn "" || echo "the window's drawing did not settle within 10 s" >&2
 }
 
-# Clicks 显示, at the middle of the button in the window's own coordinates.
+# A digest of the window's pixels as the screen shows them, and how many colours they have.
+window_look() {
+    DISPLAY=$display import -window "$window" -format '%# %k' info: 2>/dev/null
+}
+
+# Waits until the window shows a drawing other than `$1` (a look; "" for any), the same in two
+# looks in a row and of more than one colour; at most 10 s, false then.
+wait_until_drawn() {
+    local last="" now
+    for _ in $(seq 100); do
+        now=$(window_look)
+        if [ -n "$now" ] && [ "$now" = "$last" ] && [ "$now" != "$1" ] && [ "${now##* }" -gt 1 ]; then
+            return 0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    return 1
+}
+
+# Clicks 显示, at the middle of the button in the window's own coordinates, and waits until the
+# window shows what it brought.
 click_display() {
+    local before
+    before=$(window_look)
     DISPLAY=$display xdotool mousemove --window "$window" 292 420 click 1
-    sleep 0.5
+    wait_until_drawn "$before" || echo "the window did not change within 10 s of the click" >&2
 }
 
 screenshot() {

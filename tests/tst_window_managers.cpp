@@ -3,8 +3,9 @@
 // X screen of the test's own, and on the X11 servers of GNOME and KDE Plasma on Wayland (mutter's
 // and kwin_wayland's XWayland, headless). Each has a session bus of its own; the whole window, the
 // frame the manager announces included, must open centred on the screen, at once also on a busy
-// machine (neither its frame moved, nor the window painted elsewhere first, as the screen shows
-// it), and be offered no maximise; under openbox the message too, its title shown whole.
+// machine and under a manager that answers late (neither its frame moved, nor the window painted
+// elsewhere first, as the screen shows it), and be offered no maximise; under openbox the message
+// too, opening where it stays, its title shown whole. Every process a row starts ends with it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>

@@ -41,12 +41,12 @@ expected_bar=own
 host_display=
 case $compositor in
 weston)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-    for _ in $(seq 100); do
-        [ -s "$runtime/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$runtime/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    # On a display number of its own (tools/xvfb-session.sh says why).
+    # shellcheck source=tools/xvfb-session.sh
+    source "$(dirname "$0")/../tools/xvfb-session.sh"
+    start_display
+    trap end_own_session EXIT # start_display sets a trap of its own
+    echo "${display#:}" >"$runtime/display"
     # No on-screen keyboard (it would take the place of the keyboard), no panel, no animations.
     printf '[core]\nidle-time=0\n[input-method]\npath=/bin/true\n[shell]\nanimation=none\nstartup-animation=none\nlocking=false\n' \
         >"$runtime/weston.ini"

@@ -31,7 +31,12 @@ for _ in $(seq 100); do
     [[ $root == *"window id"* ]] && break
     sleep 0.1
 done
-[[ $root == *"window id"* ]] || { cat "$runtime/manager.log" >&2; echo "$manager did not start" >&2; exit 1; }
+if [[ $root != *"window id"* ]]; then
+    cat "$runtime/manager.log" >&2
+    if xdpyinfo >/dev/null 2>&1; then seen=answers; else seen="no longer answers"; fi
+    echo "$manager did not start (the screen $display $seen)" >&2
+    exit 1
+fi
 status=0
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@" || status=$?
 exit "$status"

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -726,15 +727,17 @@ private:
         QFile::setPermissions(runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        // A virtual screen on a display number that no other server holds: Xvfb picks it and says
-        // it (-displayfd) once it takes connections. A socket or lock on /tmp says nothing of
-        // that: one left by a server that was killed is taken over by the next server there.
+        // A virtual screen on a display number of its own, drawn at random far above the few
+        // that servers given no number take (-displayfd alone counts from 0 up, and servers
+        // starting at once there race each other for the same number, one losing its socket);
+        // Xvfb says it (-displayfd) once it takes connections, and ends if the number is held.
         Child xvfb;
         QString display;
-        if (!xwayland) {
+        for (int attempt = 0; attempt < 5 && display.isEmpty() && !xwayland; ++attempt) {
+            const int number = 1000 + int(QRandomGenerator::global()->bounded(30000));
             xvfb.process.start(QStringLiteral("Xvfb"),
-                               {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                QStringLiteral("-screen"), QStringLiteral("0"),
+                               {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
+                                QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                                 QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (QTest::qWaitFor(
@@ -744,12 +747,15 @@ private:
                     },
                     30000) &&
                 xvfb.process.canReadLine()) {
-                const QByteArray number = xvfb.process.readLine().trimmed();
-                display = QStringLiteral(":") + QString::fromLatin1(number);
+                display =
+                    QStringLiteral(":") + QString::fromLatin1(xvfb.process.readLine().trimmed());
+            } else {
+                xvfb.process.kill();
+                xvfb.process.waitForFinished(3000);
             }
-            QVERIFY2(!display.isEmpty(), qPrintable("no virtual screen started: " +
-                                                    xvfb.process.readAllStandardError()));
         }
+        QVERIFY2(!display.isEmpty() || xwayland,
+                 qPrintable("no virtual screen started: " + xvfb.process.readAllStandardError()));
 
         // Everything the test starts shares the row's own runtime folder, none the user's.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

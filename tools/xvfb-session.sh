@@ -1,26 +1,33 @@
 # Shared by the screenshot and installed-program scripts: a virtual 1024×768 X display of our
 # own with the program on it. Source this file, then call start_display and start_program.
 
-# Starts a new Xvfb on a display number that no other server holds (Xvfb picks it and reports
-# it through -displayfd), so a server already running is never mistaken for ours.
+# Starts a new Xvfb on a display number of its own and sets $display. The number is drawn at
+# random far above the few that servers given no number take (-displayfd alone counts from 0 up,
+# and servers starting at once there race each other for the same number, a test's losing its
+# socket): one held already makes the server end, and another is drawn. Xvfb says the number
+# through -displayfd once it takes connections.
 start_display() {
-    local number_file
+    local number_file number
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap 'kill ${program_pid:-} "$xvfb_pid" 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do
-        if [ -s "$number_file" ]; then
-            display=:$(head -n 1 "$number_file")
-            rm -f "$number_file"
-            DISPLAY=$display xdpyinfo >/dev/null 2>&1 && return 0
-            echo "Xvfb reported $display but does not answer there" >&2
-            return 1
-        fi
-        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            break
-        fi
-        sleep 0.1
+    for _ in 1 2 3 4 5; do
+        number=$((1000 + RANDOM % 30000))
+        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" \
+            >/dev/null 2>&1 &
+        xvfb_pid=$!
+        trap 'kill ${program_pid:-} "$xvfb_pid" 2>/dev/null || true' EXIT
+        for _ in $(seq 100); do
+            if [ -s "$number_file" ]; then
+                display=:$(head -n 1 "$number_file")
+                rm -f "$number_file"
+                DISPLAY=$display xdpyinfo >/dev/null 2>&1 && return 0
+                echo "Xvfb reported $display but does not answer there" >&2
+                return 1
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
     done
     rm -f "$number_file"
     echo "Xvfb did not start" >&2

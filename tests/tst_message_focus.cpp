@@ -38,6 +38,7 @@ struct Heard {
     QString name;
     QString container; // "alert" or "dialog" around it, if any
     QStringList texts; // what can be read out of that container
+    QString mark;      // or none of these: a mark the test set (FocusListener::takeUntilMark)
 
     QString said() const {
         return container.isEmpty() ? name
@@ -89,25 +90,31 @@ public:
             milliseconds);
     }
 
-    // What was heard before `mark` (a control's name), once it is heard; nothing if it is not
-    // heard within the bound. Events come in the order they were sent: whatever came before the
-    // mark's is in. The mark and what follows it are dropped.
-    std::optional<QList<Heard>> takeUntil(const QString& mark) {
+    // Sets a mark on the program (its window's accessible description, which the listener hears
+    // too) and returns what was heard before it, once the mark is heard; nothing if it is not
+    // heard within the bound. The program's events reach the listener in the order it sent them:
+    // whatever it sent before the mark is in. The mark is dropped.
+    std::optional<QList<Heard>> takeUntilMark(QWidget& window) {
+        const QString mark = QStringLiteral("mark %1").arg(++marks);
+        window.setAccessibleDescription(mark);
         qsizetype at = -1;
         const bool heardMark = QTest::qWaitFor(
             [&] {
                 read();
                 for (qsizetype i = 0; i < heard.size() && at < 0; ++i) {
-                    if (heard[i].name == mark) {
+                    if (heard[i].mark == mark) {
                         at = i;
                     }
                 }
                 return at >= 0;
             },
             10000);
-        QList<Heard> before = heard.mid(0, heardMark ? at : 0);
-        heard.clear();
-        return heardMark ? std::optional(before) : std::nullopt;
+        if (!heardMark) {
+            return std::nullopt;
+        }
+        QList<Heard> before = heard.mid(0, at);
+        heard.remove(0, at + 1);
+        return before;
     }
 
 private:
@@ -116,7 +123,8 @@ private:
             const QJsonObject event = QJsonDocument::fromJson(process.readLine()).object();
             Heard one{event.value(QStringLiteral("name")).toString(),
                       event.value(QStringLiteral("container")).toString(),
-                      {}};
+                      {},
+                      event.value(QStringLiteral("mark")).toString()};
             for (const QJsonValue& text : event.value(QStringLiteral("texts")).toArray()) {
                 one.texts << text.toString();
             }
@@ -126,6 +134,7 @@ private:
 
     QProcess process;
     QList<Heard> heard;
+    int marks = 0;
 };
 
 QString accessibleName(QWidget* widget) {
@@ -211,13 +220,9 @@ private slots:
         QVERIFY2(heardStart,
                  qPrintable(QStringLiteral("the listener never heard of %1").arg(startName)));
         QCOMPARE(QApplication::focusWidget(), start);
-        // What the listener may still hear of that is dropped: the focus moved to a mark and
-        // back, whatever came before is heard before them.
-        QWidget* mark = control(QStringLiteral("Command退出"));
-        mark->setFocus(Qt::TabFocusReason);
-        QVERIFY2(listener->takeUntil(accessibleName(mark)), "the listener lost the focus");
-        start->setFocus(Qt::TabFocusReason);
-        QVERIFY2(listener->takeUntil(startName), "the listener lost the focus");
+        // What the listener may still hear of that (the bridge may tell one focus twice) is
+        // dropped: it comes before a mark set now.
+        QVERIFY2(listener->takeUntilMark(*form), "the listener never heard the mark");
 
         QList<Heard> opening;
         bool shown = false;
@@ -263,15 +268,12 @@ private slots:
         QTRY_VERIFY2(!form->findChild<QMessageBox*>(), "the message stayed");
 
         // Once dismissed: whatever follows, until the window is active again (under X11 its
-        // manager gives it the keyboard back) and the focus is moved on from where it came back
-        // to, to a control of the window's heard of as a mark: what the dismissal brought comes
-        // before the mark.
+        // manager gives it the keyboard back) and something has been heard: what the dismissal
+        // brought comes before a mark set then.
         QTRY_VERIFY(form->isActiveWindow());
         listener->waitFor(1);
-        QCOMPARE(QApplication::focusWidget(), start);
-        mark->setFocus(Qt::TabFocusReason);
-        const std::optional<QList<Heard>> marked = listener->takeUntil(accessibleName(mark));
-        QVERIFY2(marked, "the listener never heard of the control the focus moved on to");
+        const std::optional<QList<Heard>> marked = listener->takeUntilMark(*form);
+        QVERIFY2(marked, "the listener never heard the mark");
         const QList<Heard> closing = *marked;
         const QString heard = QStringLiteral("as the message opened, heard: %1; after it: %2")
                                   .arg(said(opening), said(closing));
@@ -288,6 +290,7 @@ private slots:
                                                               one.container.isEmpty();
                                                    }),
                  qPrintable(QStringLiteral("%1 (expected %2)").arg(heard, startName)));
+        QCOMPARE(QApplication::focusWidget(), start);
     }
 };
 

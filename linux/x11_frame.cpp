@@ -206,22 +206,38 @@ std::optional<QMargins> frameBeforeMapping(QWindow& window) {
     message.format = 32;
     message.window = id;
     message.type = request;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    const auto ask = [&] {
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    };
     // The window is mapped only once the answer is in, so that it opens in its place at once.
     // On a quiet machine managers answer within milliseconds (openbox, xfwm4) or a few dozen
-    // (metacity, mutter); with every core busy metacity took 160 ms and openbox, among parallel
-    // builds, more than 100: a window mapped before the answer opens without its frame in mind
-    // and jumps once framed. Every manager that offers the request answers it; one that did not
-    // would hold the window back by this bound, once.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    // (metacity, mutter); with every core busy metacity took 160 ms. A manager still starting
+    // may not take the request up at all: openbox, its check window up but its start not done,
+    // leaves a request of then unanswered, and answers one sent again later. So the request is
+    // sent again while no answer has come. Mapped before the answer, the window is placed
+    // without its frame in mind; openbox then puts its frame by the window's centre gravity a
+    // title bar's height too low, and the window jumps once the frame is told. A manager shows
+    // a window only once it has handled its mapping, which it does after what it was sent
+    // before: waiting for an answer that is coming costs no time before the window shows. Every
+    // manager that offers the request answers it; one that did not would hold the window back by
+    // this bound, once.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(5);
+    constexpr auto askAgainAfter = std::chrono::milliseconds(100);
+    auto asked = start;
+    ask();
     do {
         if (const std::optional<QMargins> frame = announcedFrame(connection, window, extents)) {
             return frame;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (const auto now = std::chrono::steady_clock::now(); now - asked >= askAgainAfter) {
+            asked = now;
+            ask();
+        }
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
 }

@@ -2,8 +2,8 @@
 """Listens on the accessibility bus, as a screen reader does, and prints each control that gains
 the keyboard focus in the program whose process id is given: one JSON line per event, with the
 control's role and name and, when it lies inside an alert or a dialog, that one's role and every
-text a screen reader can read out of it. Prints "ready" once it listens; ends when its input
-closes.
+text a screen reader can read out of it; and, as {"mark": TEXT}, each accessible description
+the program sets (the test's marks). Prints "ready" once it listens; ends when its input closes.
 
 Usage: focus_listener.py PID
 """
@@ -53,6 +53,16 @@ def on_focus(event):
     print(json.dumps(record, ensure_ascii=False), flush=True)
 
 
+def on_mark(event):
+    """A mark the test sets on the program (its window's accessible description): every event
+    the program sent before it has been heard."""
+    try:
+        if event.source.get_process_id() == program:
+            print(json.dumps({"mark": event.source.description}, ensure_ascii=False), flush=True)
+    except Exception:  # not the program's, or gone
+        pass
+
+
 def on_input(channel, condition):
     if condition & (GLib.IO_HUP | GLib.IO_ERR) or not sys.stdin.readline():
         pyatspi.Registry.stop()
@@ -61,6 +71,7 @@ def on_input(channel, condition):
 
 
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+pyatspi.Registry.registerEventListener(on_mark, "object:property-change:accessible-description")
 GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP | GLib.IO_ERR, on_input)
 print("ready", flush=True)
 pyatspi.Registry.start()

@@ -8,22 +8,31 @@
 # kwin draws title bars itself, weston and mutter do not; and, for weston, the X display it draws
 # its screen on (VANTREL_COMPOSITOR_HOST_DISPLAY), where the test can take pictures and move the
 # real pointer.
+# In a session of its own, whose runtime folder (own-session.sh) the compositor's socket is in:
+# everything it starts ends with it.
 # Usage: tests/run-under-wayland.sh weston|mutter|kwin TEST [ARGS...]
 set -euo pipefail
 
-compositor=$1
+# shellcheck source=tests/own-session.sh
+source "$(dirname "$0")/own-session.sh" "$@"
+trap end_own_session EXIT
+compositor=${1:-}
 shift
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$runtime"' EXIT
+runtime=$XDG_RUNTIME_DIR
 socket=vantrel-test-$$
 log=$runtime/compositor.log
 
 session_bus() {
-    dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 \
-        3>"$runtime/bus" 4>"$runtime/bus-pid" >/dev/null
-    pids+=("$(cat "$runtime/bus-pid")")
+    # In the foreground of a process of this session (--fork would take it out of the session).
+    dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$runtime/bus" >/dev/null \
+        2>"$runtime/bus.log" &
+    local bus_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$runtime/bus" ] && break
+        kill -0 "$bus_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$runtime/bus" ] || { cat "$runtime/bus.log" >&2; echo "the session bus did not start" >&2; exit 1; }
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$runtime/bus")
     export DBUS_SESSION_BUS_ADDRESS
 }
@@ -32,13 +41,12 @@ expected_bar=own
 host_display=
 case $compositor in
 weston)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$runtime/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$runtime/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    # On a display number of its own (tools/xvfb-session.sh says why).
+    # shellcheck source=tools/xvfb-session.sh
+    source "$(dirname "$0")/../tools/xvfb-session.sh"
+    start_display
+    trap end_own_session EXIT # start_display sets a trap of its own
+    echo "${display#:}" >"$runtime/display"
     # No on-screen keyboard (it would take the place of the keyboard), no panel, no animations.
     printf '[core]\nidle-time=0\n[input-method]\npath=/bin/true\n[shell]\nanimation=none\nstartup-animation=none\nlocking=false\n' \
         >"$runtime/weston.ini"
@@ -47,13 +55,11 @@ weston)
     DISPLAY=$host_display XDG_RUNTIME_DIR=$runtime weston \
         --config="$runtime/weston.ini" --backend=x11-backend.so --use-pixman --width=1024 \
         --height=768 --socket="$socket" >"$log" 2>&1 &
-    pids+=($!)
     ;;
 mutter)
     session_bus
     env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" mutter --wayland --headless \
         --no-x11 --virtual-monitor 1024x768 --wayland-display "$socket" >"$log" 2>&1 &
-    pids+=($!)
     ;;
 kwin)
     session_bus
@@ -62,7 +68,6 @@ kwin)
         "$(dirname "$0")/kwin-wayland.sh" --virtual \
         --no-lockscreen --no-global-shortcuts --width 1024 --height 768 --socket "$socket" \
         >"$log" 2>&1 &
-    pids+=($!)
     ;;
 *)
     echo "usage: $0 weston|mutter|kwin TEST [ARGS...]" >&2

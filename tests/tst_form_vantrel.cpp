@@ -440,7 +440,8 @@ void FormVantrelTest::nothingHappensBeforeDisplay() {
     QTest::keyClick(td, Qt::Key_Return);
     QTest::keyClick(td, Qt::Key_Enter);
     QTest::keyClick(td, Qt::Key_Escape);
-    QTest::qWait(50);
+    // Whatever the keys posted is handled (a button presses as the key is handled, at once).
+    QCoreApplication::processEvents();
 
     QCOMPARE(messages.caught.size(), 0);
     QCOMPARE(results(), before);
@@ -686,7 +687,8 @@ void FormVantrelTest::enterInABoxPressesNoButton() {
     QSignalSpy exitClicks(control<QPushButton>("Command退出"), &QPushButton::clicked);
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
-    QTest::qWait(20);
+    // Whatever the key posted is handled (a button presses as the key is handled, at once).
+    QCoreApplication::processEvents();
     QCOMPARE(displayClicks.size(), 0);
     QCOMPARE(exitClicks.size(), 0);
     QCOMPARE(control<QLineEdit>("TJ")->text(), QString());

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <optional>
+
 #ifndef VANTREL_FOCUS_LISTENER
 #error "VANTREL_FOCUS_LISTENER is the accessibility bus listener, set by the build"
 #endif
@@ -36,6 +38,7 @@ struct Heard {
     QString name;
     QString container; // "alert" or "dialog" around it, if any
     QStringList texts; // what can be read out of that container
+    QString mark;      // or none of these: a mark the test set (FocusListener::takeUntilMark)
 
     QString said() const {
         return container.isEmpty() ? name
@@ -87,13 +90,41 @@ public:
             milliseconds);
     }
 
+    // Sets a mark on the program (its window's accessible description, which the listener hears
+    // too) and returns what was heard before it, once the mark is heard; nothing if it is not
+    // heard within the bound. The program's events reach the listener in the order it sent them:
+    // whatever it sent before the mark is in. The mark is dropped.
+    std::optional<QList<Heard>> takeUntilMark(QWidget& window) {
+        const QString mark = QStringLiteral("mark %1").arg(++marks);
+        window.setAccessibleDescription(mark);
+        qsizetype at = -1;
+        const bool heardMark = QTest::qWaitFor(
+            [&] {
+                read();
+                for (qsizetype i = 0; i < heard.size() && at < 0; ++i) {
+                    if (heard[i].mark == mark) {
+                        at = i;
+                    }
+                }
+                return at >= 0;
+            },
+            10000);
+        if (!heardMark) {
+            return std::nullopt;
+        }
+        QList<Heard> before = heard.mid(0, at);
+        heard.remove(0, at + 1);
+        return before;
+    }
+
 private:
     void read() {
         while (process.canReadLine()) {
             const QJsonObject event = QJsonDocument::fromJson(process.readLine()).object();
             Heard one{event.value(QStringLiteral("name")).toString(),
                       event.value(QStringLiteral("container")).toString(),
-                      {}};
+                      {},
+                      event.value(QStringLiteral("mark")).toString()};
             for (const QJsonValue& text : event.value(QStringLiteral("texts")).toArray()) {
                 one.texts << text.toString();
             }
@@ -103,6 +134,7 @@ private:
 
     QProcess process;
     QList<Heard> heard;
+    int marks = 0;
 };
 
 QString accessibleName(QWidget* widget) {
@@ -188,8 +220,9 @@ private slots:
         QVERIFY2(heardStart,
                  qPrintable(QStringLiteral("the listener never heard of %1").arg(startName)));
         QCOMPARE(QApplication::focusWidget(), start);
-        QTest::qWait(200);
-        listener->take();
+        // What the listener may still hear of that (the bridge may tell one focus twice) is
+        // dropped: it comes before a mark set now.
+        QVERIFY2(listener->takeUntilMark(*form), "the listener never heard the mark");
 
         QList<Heard> opening;
         bool shown = false;
@@ -234,10 +267,14 @@ private slots:
         QTRY_VERIFY2(shown, "no message came");
         QTRY_VERIFY2(!form->findChild<QMessageBox*>(), "the message stayed");
 
-        // Once dismissed: whatever follows.
+        // Once dismissed: whatever follows, until the window is active again (under X11 its
+        // manager gives it the keyboard back) and something has been heard: what the dismissal
+        // brought comes before a mark set then.
+        QTRY_VERIFY(form->isActiveWindow());
         listener->waitFor(1);
-        QTest::qWait(300);
-        const QList<Heard> closing = listener->take();
+        const std::optional<QList<Heard>> marked = listener->takeUntilMark(*form);
+        QVERIFY2(marked, "the listener never heard the mark");
+        const QList<Heard> closing = *marked;
         const QString heard = QStringLiteral("as the message opened, heard: %1; after it: %2")
                                   .arg(said(opening), said(closing));
 

@@ -267,9 +267,11 @@ private slots:
         // The pointer out of the pictures: in the screen's corner, away from the window.
         const QPoint away(0, 767);
         pointer.moveTo(away);
-        QTest::qWait(300);
-        const std::optional<QPoint> before = windowOnScreen(*form, drawing);
-        QVERIFY2(before, "the window was not found on the screen");
+        // Found once weston has drawn it there, the pointer out of the way.
+        std::optional<QPoint> before;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return (before = windowOnScreen(*form, drawing)).has_value(); }, 5000),
+                 "the window was not found on the screen");
         const QWidget* pressed = control(pressedOn);
         // Towards the screen's middle (weston places a window anywhere), so that the whole
         // drawing stays on the screen to be found again.

@@ -3,12 +3,13 @@
 // X screen of the test's own, and on the X11 servers of GNOME and KDE Plasma on Wayland (mutter's
 // and kwin_wayland's XWayland, headless). Each has a session bus of its own; the whole window, the
 // frame the manager announces included, must open centred on the screen, at once also on a busy
-// machine (neither its frame moved, nor the window painted elsewhere first, as the screen shows
-// it), and be offered no maximise; under openbox the message too, its title shown whole.
+// machine and under a manager that answers late (neither its frame moved, nor the window painted
+// elsewhere first, as the screen shows it), and be offered no maximise; under openbox the message
+// too, opening where it stays, its title shown whole. Every process a row starts ends with it.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -18,7 +19,9 @@
 
 #include <xcb/xcb.h>
 
-#include <cerrno>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +146,18 @@ public:
         return QSize(int(hints[5]), int(hints[6]));
     }
 
+    // The states the manager says the window is in.
+    bool inState(xcb_window_t window, const char* state) const {
+        return cardinals(window, "_NET_WM_STATE", XCB_ATOM_ATOM).contains(atom(state));
+    }
+
+    // The window that has the keyboard.
+    xcb_window_t inputFocus() const {
+        const ReplyPointer<xcb_get_input_focus_reply_t> focus(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    }
+
     // What the manager lets the user do with the window; empty where it does not say.
     QList<QByteArray> allowedActions(xcb_window_t window) const {
         QList<QByteArray> names;
@@ -159,14 +174,19 @@ public:
 
     // Asks the manager to maximise the window, as its maximise button would.
     void askToMaximise(xcb_window_t window) const {
+        askForStates(window, true, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
+    }
+    // Asks the manager to set (or clear) one or two of the window's states.
+    void askForStates(xcb_window_t window, bool set, const char* first,
+                      const char* second = nullptr) const {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
         message.type = atom("_NET_WM_STATE");
-        message.data.data32[0] = 1; // add
-        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[0] = set ? 1 : 0; // add or remove
+        message.data.data32[1] = atom(first);
+        message.data.data32[2] = second ? atom(second) : xcb_atom_t(XCB_ATOM_NONE);
         message.data.data32[3] = 1; // from an application
         xcb_send_event(connection, 0, root(),
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -274,6 +294,35 @@ public:
         const auto found = places.find(topLevel);
         return found == places.end() ? std::nullopt : std::optional(found->second.topLeft());
     }
+    // A program has asked the manager for a window's frame (_NET_REQUEST_FRAME_EXTENTS, sent to
+    // the root), for a window not the test's own.
+    bool frameRequested() const {
+        readEvents();
+        return sawFrameRequest;
+    }
+
+    // The manager has started and takes requests up: it has told the frame of a window of the
+    // test's own, not mapped, asked again at each call.
+    bool managerAnswers() const {
+        if (probe == XCB_WINDOW_NONE) {
+            probe = xcb_generate_id(connection);
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root(), 0, 0, 10, 10, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        if (frame(probe)) {
+            return true;
+        }
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = probe;
+        message.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(connection, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        return false;
+    }
 
 private:
     void readEvents() const {
@@ -297,6 +346,13 @@ private:
                 }
                 break;
             }
+            case XCB_CLIENT_MESSAGE: {
+                const auto* said = reinterpret_cast<xcb_client_message_event_t*>(event);
+                sawFrameRequest =
+                    sawFrameRequest ||
+                    (said->window != probe && said->type == atom("_NET_REQUEST_FRAME_EXTENTS"));
+                break;
+            }
             case XCB_MAP_NOTIFY: {
                 const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 if (mapped->event == root() && places.count(mapped->window) != 0 &&
@@ -316,6 +372,8 @@ private:
     // Each window on the root: where it is, and where it has been since first mapped.
     mutable std::map<xcb_window_t, QRect> places;
     mutable std::map<xcb_window_t, std::vector<QRect>> whileMapped;
+    mutable bool sawFrameRequest = false;
+    mutable xcb_window_t probe = XCB_WINDOW_NONE;
 };
 
 // Where the screen showed the settled window whole, by how far from its settled place: its
@@ -341,35 +399,46 @@ std::optional<int> shownWholeElsewhere(const std::vector<quint32>& settled, QPai
     return std::nullopt;
 }
 
-// An X server runs on the display: its lock names a process that is alive. A server killed
-// (one too slow to come up on a busy machine, or to end) leaves its lock behind, and the next
-// server on the display takes it over.
-bool displayTaken(int number) {
-    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
-    if (!lock.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    bool isNumber = false;
-    const qint64 server = lock.readAll().trimmed().toLongLong(&isNumber);
-    return !isNumber || server <= 0 || ::kill(pid_t(server), 0) == 0 || errno != ESRCH;
-}
-
-// A process of the test's, ended with the test.
+// A process of the test's, ended with the test, and with it every process it started: each is
+// put in a process group of its own, which it passes on to its children (the daemons a session
+// bus starts on demand, as kglobalaccel5 for kwin, would otherwise outlive the test).
 class Child {
 public:
-    Child() = default;
+    Child() {
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        QObject::connect(&process, &QProcess::started,
+                         [this] { group = pid_t(process.processId()); });
+    }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     ~Child() {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(3000)) {
-                process.kill();
-                process.waitForFinished(3000);
-            }
+        if (group <= 0) {
+            return;
+        }
+        // A stopped process (a manager the test holds back) takes the end only once let go on.
+        ::kill(-group, SIGCONT);
+        ::kill(-group, SIGTERM);
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+        // What the process started ends too, or is made to.
+        const pid_t started = group;
+        if (!QTest::qWaitFor([started] { return ::kill(-started, 0) != 0; }, 3000)) {
+            ::kill(-started, SIGKILL);
         }
     }
     QProcess process;
+
+private:
+    pid_t group = 0;
+};
+
+// How late the manager answers the program: held back for `by` from the program's asking on,
+// once it has started (it answers requests) or as soon as its check window is up.
+struct Lateness {
+    std::chrono::milliseconds by{};
+    bool whenStarted = true;
 };
 
 } // namespace
@@ -445,6 +514,35 @@ private slots:
         opensCentredUnder(manager, xwayland, 1, true, {}, {}, Load::everyCoreBusy);
     }
 
+    // A manager that answers late: busy, or just started (openbox, started beside twice as many
+    // busy workers as cores, answered after more than a second), held back from the program's
+    // asking for its frame on. Still starting, openbox leaves a request of then unanswered. A
+    // window that waits for the answer opens in its place at once, as the manager shows it only
+    // once it has answered; later than the program waits (5 s), the window is mapped without
+    // it, and is centred again once the manager tells the frame (openbox puts its frame by the
+    // window's centre gravity a title bar's height too low).
+    void opensInPlaceUnderALateManager_data() {
+        QTest::addColumn<QStringList>("manager");
+        QTest::addColumn<int>("lateBy");       // ms
+        QTest::addColumn<bool>("whenStarted"); // held back once it takes requests up, or at once
+        QTest::addColumn<bool>("placedOnce");
+        QTest::newRow("openbox, still starting, 2 s late")
+            << QStringList{"openbox"} << 2000 << false << true;
+        QTest::newRow("openbox, 2 s late") << QStringList{"openbox"} << 2000 << true << true;
+        QTest::newRow("xfwm4, 2 s late")
+            << QStringList{"xfwm4", "--compositor=off"} << 2000 << true << true;
+        QTest::newRow("openbox, later than the program waits")
+            << QStringList{"openbox"} << 6000 << true << false;
+    }
+    void opensInPlaceUnderALateManager() {
+        QFETCH(QStringList, manager);
+        QFETCH(int, lateBy);
+        QFETCH(bool, whenStarted);
+        QFETCH(bool, placedOnce);
+        opensCentredUnder(manager, false, 1, placedOnce, {}, {}, Load::none,
+                          {std::chrono::milliseconds(lateBy), whenStarted});
+    }
+
     // The message under openbox, which draws minimise, maximise and close on it too and cuts its
     // title short to the room left: the title whole, as on the main window's bar, at openbox's
     // own title font and at a larger one a user may choose.
@@ -495,18 +593,24 @@ private slots:
                      QStringList{"mousemove","--window",          id, "292", "420"},
                      QStringList{"click","1"}
             }) {
+                // The keys go where the keyboard is: to the window, once the manager has given
+                // it the keyboard (the server keeps the order of the input otherwise).
+                if (step.first() == QStringLiteral("key")) {
+                    QVERIFY2(QTest::qWaitFor([&] { return screen.inputFocus() == window; }, 10000),
+                             "the window never got the keyboard");
+                }
                 QProcess input;
                 input.setProcessEnvironment(environment);
                 input.start(QStringLiteral("xdotool"), step);
                 QVERIFY2(input.waitForFinished(10000) && input.exitCode() == 0,
                          qPrintable(step.join(' ') + ": " + input.readAllStandardError()));
-                QTest::qWait(100);
             }
 
             // The message, once framed and still for half a second.
             std::optional<xcb_window_t> message;
             std::optional<QRect> messageArea;
             std::optional<QMargins> messageFrame;
+            std::optional<QPoint> messageFirstFramed;
             QElapsedTimer still;
             QVERIFY2(QTest::qWaitFor(
                          [&] {
@@ -517,8 +621,13 @@ private slots:
                              if (!message) {
                                  return false;
                              }
+                             const bool viewable = screen.viewable(*message);
                              const auto nowArea = screen.clientArea(*message);
                              const auto nowFrame = screen.frame(*message);
+                             if (viewable && nowArea && nowFrame && !nowFrame->isNull() &&
+                                 !messageFirstFramed) {
+                                 messageFirstFramed = nowArea->topLeft();
+                             }
                              if (nowArea != messageArea || nowFrame != messageFrame ||
                                  !still.isValid()) {
                                  messageArea = nowArea;
@@ -530,6 +639,23 @@ private slots:
                          },
                          10000),
                      "no message came for 600, or it never settled");
+
+            // It opens where it stays, as the window does: neither moved once framed, nor its
+            // frame shown elsewhere first.
+            QVERIFY2(messageFirstFramed, "the message was never seen framed and viewable");
+            const xcb_window_t messageFramed = screen.topLevel(*message);
+            const std::vector<QPoint> messageShownAt = screen.placesShown(
+                messageFramed, screen.sizeNow(messageFramed)
+                                   .value_or(messageArea->marginsAdded(*messageFrame).size()));
+            QStringList shownAt;
+            for (const QPoint& place : messageShownAt) {
+                shownAt << QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
+            }
+            qInfo("the message: first framed at %d,%d, settled at %d,%d; its frame shown at %s",
+                  messageFirstFramed->x(), messageFirstFramed->y(), messageArea->x(),
+                  messageArea->y(), qPrintable(shownAt.join(QStringLiteral(", then "))));
+            QCOMPARE(messageArea->topLeft(), *messageFirstFramed);
+            QCOMPARE(shownAt.size(), 1);
 
             // Fixed in size and offering no maximise, as the main window.
             QCOMPARE(screen.fixedSize(*message), messageArea->size());
@@ -551,7 +677,14 @@ private slots:
             for (const xcb_window_t asked : {window, *message}) {
                 const std::optional<QRect> before = screen.clientArea(asked);
                 screen.askToMaximise(asked);
-                QTest::qWait(300);
+                // The manager handles its requests in turn: once it has taken up one sent after,
+                // it has answered the maximising (and moved or sized the window, if it would).
+                screen.askForStates(asked, true, "_NET_WM_STATE_SKIP_PAGER");
+                QVERIFY2(
+                    QTest::qWaitFor(
+                        [&] { return screen.inState(asked, "_NET_WM_STATE_SKIP_PAGER"); }, 10000),
+                    "the manager never took up a request sent after the maximising");
+                screen.askForStates(asked, false, "_NET_WM_STATE_SKIP_PAGER");
                 QCOMPARE(screen.clientArea(asked), before);
             }
         };
@@ -585,7 +718,7 @@ private:
                            const QStringList& managerEnvironment = {},
                            const std::function<void(const Screen&, xcb_window_t, QRect, QMargins,
                                                     const QProcessEnvironment&)>& then = {},
-                           Load load = Load::none) {
+                           Load load = Load::none, Lateness late = {}) {
         const QString managerPath = QStandardPaths::findExecutable(manager.first());
         QVERIFY2(!managerPath.isEmpty(), qPrintable(manager.first() + " is not installed"));
 
@@ -594,52 +727,56 @@ private:
         QFile::setPermissions(runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        // A virtual screen on the first free display number.
+        // A virtual screen on a display number of its own, drawn at random far above the few
+        // that servers given no number take (-displayfd alone counts from 0 up, and servers
+        // starting at once there race each other for the same number, one losing its socket);
+        // Xvfb says it (-displayfd) once it takes connections, and ends if the number is held.
         Child xvfb;
         QString display;
-        for (int number = 90; number < 190 && display.isEmpty() && !xwayland; ++number) {
-            if (displayTaken(number)) {
-                continue;
-            }
+        for (int attempt = 0; attempt < 5 && display.isEmpty() && !xwayland; ++attempt) {
+            const int number = 1000 + int(QRandomGenerator::global()->bounded(30000));
             xvfb.process.start(QStringLiteral("Xvfb"),
-                               {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                QStringLiteral("0"),
+                               {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
+                                QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                                 QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
             if (QTest::qWaitFor(
                     [&] {
-                        return QFileInfo::exists(socket) ||
+                        return xvfb.process.canReadLine() ||
                                xvfb.process.state() == QProcess::NotRunning;
                     },
-                    10000) &&
-                xvfb.process.state() == QProcess::Running) {
-                display = QStringLiteral(":%1").arg(number);
-            } else if (xvfb.process.state() != QProcess::NotRunning) {
-                // Too slow to come up: ended, so that the next number starts a server of its own.
+                    30000) &&
+                xvfb.process.canReadLine()) {
+                display =
+                    QStringLiteral(":") + QString::fromLatin1(xvfb.process.readLine().trimmed());
+            } else {
                 xvfb.process.kill();
                 xvfb.process.waitForFinished(3000);
             }
         }
-        QVERIFY2(!display.isEmpty() || xwayland, "no virtual screen started");
+        QVERIFY2(!display.isEmpty() || xwayland,
+                 qPrintable("no virtual screen started: " + xvfb.process.readAllStandardError()));
 
-        // A session bus of its own, as a desktop session has (kwin and mutter want one).
+        // Everything the test starts shares the row's own runtime folder, none the user's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (const char* own : {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_QPA_PLATFORMTHEME"}) {
+            environment.remove(QString::fromLatin1(own));
+        }
+
+        // A session bus of its own, as a desktop session has (kwin and mutter want one); what it
+        // starts on demand gets the same runtime folder.
         Child bus;
+        bus.process.setProcessEnvironment(environment);
         bus.process.start(QStringLiteral("dbus-daemon"),
                           {QStringLiteral("--session"), QStringLiteral("--nofork"),
                            QStringLiteral("--print-address=1")});
         QVERIFY(bus.process.waitForReadyRead(10000));
         const QString busAddress = QString::fromLatin1(bus.process.readLine()).trimmed();
         QVERIFY(!busAddress.isEmpty());
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        for (const char* own : {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_QPA_PLATFORMTHEME"}) {
-            environment.remove(QString::fromLatin1(own));
-        }
 
         // The command a compositor starts once its X11 server runs notes the server and its key.
         const QString announced = runtime.filePath(QStringLiteral("x11-server"));
@@ -752,7 +889,21 @@ private:
         }
         program.process.setProcessEnvironment(programEnvironment);
         program.process.setProcessChannelMode(QProcess::MergedChannels);
+        if (late.by.count() > 0) {
+            QVERIFY2(!late.whenStarted ||
+                         QTest::qWaitFor([&] { return screen.managerAnswers(); }, 30000),
+                     "the manager never told a frame");
+            ::kill(pid_t(windowManager.process.processId()), SIGSTOP);
+        }
         program.process.start(QStringLiteral(VANTREL_PROGRAM), {});
+        if (late.by.count() > 0) {
+            // Held back from the program's asking on: the time it is late by is what the test
+            // sets, not a wait for something to happen.
+            const bool asked = QTest::qWaitFor([&] { return screen.frameRequested(); }, 30000);
+            QTest::qWait(int(late.by.count()));
+            ::kill(pid_t(windowManager.process.processId()), SIGCONT);
+            QVERIFY2(asked, "the program never asked for its frame");
+        }
         std::optional<xcb_window_t> window;
         QVERIFY2(QTest::qWaitFor(
                      [&] {

@@ -44,8 +44,9 @@ test_packages=(
     openbox xfwm4 metacity kwin-x11 kwin-style-breeze mutter dbus-daemon xwayland
     # the message's focus as a screen reader meets it: the accessibility bus, a listener on it
     at-spi2-core python3-pyatspi
-    # every core kept busy while the window opens under them
-    stress-ng
+    # every core kept busy while the window opens under them (and by tools/soak.sh); ps, with
+    # which a test's runner finds what is left in its session
+    stress-ng procps
     # sanitizer and fuzzing builds, and the core built against LLVM's standard library
     clang libclang-rt-dev libc++-dev libc++abi-dev
     # the Debian package and its metadata

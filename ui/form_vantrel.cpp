@@ -116,7 +116,9 @@ void FormVantrel::showCentred() {
     // the focus to the control after the diameter: the diameter takes it back.
     ui->TD->setFocus(Qt::ActiveWindowFocusReason);
     // A window manager's frame may be known only once it has framed the window: centre the whole
-    // window again then, title bar included; on X11 as the manager announces it.
+    // window again then, title bar included; on X11 as the manager announces it. Where the
+    // manager tells frames beforehand but answered later than the window waits (openbox, busy),
+    // it framed the window by its centre gravity, which openbox takes a title bar's height low.
     const auto again = [this](QMargins framed) {
         // A manager that centred the frame itself (centre gravity) rounds half pixels its own
         // way: a move by that pixel would be a jump of its own.

@@ -42,9 +42,9 @@ void addOwnTitleBar(QWidget& window);
 // title bar's height above the centre.
 
 // Asks the window manager, where one runs and offers it, for the frame it will put around this
-// window, before the window is mapped, and waits a moment for the answer (in the window's own
-// pixels, as its geometry is). Nothing where the platform is not X11, no manager runs, or none
-// answers.
+// window, before the window is mapped, and waits for the answer, at most 5 s (in the window's
+// own pixels, as its geometry is). Nothing where the platform is not X11, no manager runs, or
+// none answers.
 std::optional<QMargins> frameBeforeMapping(QWindow& window);
 
 // Shows the window through `show`, asking the X11 window manager to centre its frame, whatever

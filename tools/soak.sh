@@ -8,8 +8,8 @@
 #            built dist folder: --dist DIR, else $VANTREL_WEB_DIST, else dist/web
 # Usage: tools/soak.sh [--runs N] [--cores N] [--dist DIR] SUITE...
 #   --runs N   runs of each suite (default 20)
-#   --cores N  the load and the tests pinned to the first N cores (taskset), the load 2×N
-#              workers; without it, on every core this script may use, twice as many workers
+#   --cores N  the load and the tests pinned to the first N cores this script may use (taskset),
+#              the load 2×N workers; without it, on every core it may use, twice as many workers
 # Each run's output is kept in build/soak/; the table says which runs failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,7 +42,18 @@ if [ -n "$cores" ]; then
         echo "--cores $cores: only $available cores here" >&2
         exit 2
     fi
-    pin=(taskset -c "0-$((cores - 1))")
+    # The first N of the cores this script may use (nproc counts those), so that soaks started
+    # under taskset on cores of their own run side by side.
+    mine=()
+    for range in $(taskset -pc $$ | sed 's/.*: //' | tr ',' ' '); do
+        if [[ $range == *-* ]]; then
+            mine+=($(seq "${range%-*}" "${range#*-}"))
+        else
+            mine+=("$range")
+        fi
+    done
+    chosen=$(IFS=,; echo "${mine[*]:0:$cores}")
+    pin=(taskset -c "$chosen")
 else
     cores=$(nproc)
 fi

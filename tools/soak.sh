@@ -6,7 +6,7 @@
 #            tst_window_managers*, tst_message_focus_*, tst_wayland_title_bar_*), from build/ci
 #   browser  the browser program's tests in Chromium and Firefox (web/test-in-browser.sh) on a
 #            built dist folder: --dist DIR, else $VANTREL_WEB_DIST, else dist/web
-# Usage: tools/soak.sh [--runs N] [--cores N] [--dist DIR] SUITE...
+# Usage: tools/soak.sh [--runs N] [--cores N] [--dist DIR] wm|browser...
 #   --runs N   runs of each suite (default 20)
 #   --cores N  the load and the tests pinned to the first N cores this script may use (taskset),
 #              the load 2×N workers; without it, on every core it may use, twice as many workers

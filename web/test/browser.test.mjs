@@ -907,7 +907,13 @@ async function phoneTypes(page, cdp, keys) {
 // Once the text box with the browser's focus (Qt's box for input methods, which holds the
 // focused control's text after every edit) holds `text`.
 async function boxHolding(page, text) {
-    await until(() => page.evaluate(() => document.activeElement?.value ?? ''), (value) => value.includes(text));
+    await until(() => page.evaluate(() => {
+        let element = document.activeElement; // the text box's own element, in the window's shadow root
+        while (element?.shadowRoot?.activeElement) {
+            element = element.shadowRoot.activeElement;
+        }
+        return element?.value ?? '';
+    }), (value) => value.includes(text));
 }
 
 // Edits of the diameter, by the keyboard, the phone's keyboard and the mouse, in a user's order,

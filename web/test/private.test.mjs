@@ -105,12 +105,15 @@ async function assertWhole({ page, problems }, folder, what) {
     assert.deepEqual(problems, [], `${what}: errors`);
 }
 
-// How many times each file was sent whole (200) since `from` (an index into the server's answers).
+// How many times each file was sent whole (200 to a GET) since `from` (an index into the
+// server's answers), as itself or as its gzip copy (name.gz, which the page and its worker ask
+// for where the server compresses nothing); a HEAD sends no file.
 function downloads(from) {
     const counts = {};
-    for (const { url, status } of server.answers.slice(from)) {
-        if (status === 200) {
-            counts[url] = (counts[url] ?? 0) + 1;
+    for (const { url, method, status } of server.answers.slice(from)) {
+        if (status === 200 && method === 'GET') {
+            const file = url.replace(/\.gz$/, '');
+            counts[file] = (counts[file] ?? 0) + 1;
         }
     }
     return counts;

@@ -11,7 +11,7 @@
 //                 Content-Encoding where the browser takes that encoding, as a server configured
 //                 for them sends it (nginx's brotli_static and gzip_static); none when unset.
 // Every address asked for is kept in `requests`, with the status it was answered with in
-// `answers` ({ url, status }), and every answer's body in `sent` (its address, method, bytes and
+// `answers` ({ url, method, status }), and every answer's body in `sent` (its address, method, bytes and
 // encoding); `stop()` closes the server and every open connection, so that the next request
 // finds no network (the visitor who is offline).
 import { readFileSync } from 'node:fs';
@@ -33,7 +33,7 @@ export async function serve(what) {
             return;
         }
         requests.push(request.url);
-        response.on('finish', () => answers.push({ url: request.url, status: response.statusCode }));
+        response.on('finish', () => answers.push({ url: request.url, method: request.method, status: response.statusCode }));
         const url = new URL(request.url, 'http://127.0.0.1');
         const { folder } = serving;
         const file = path.join(folder, decodeURIComponent(url.pathname).replace(/\/$/, '/index.html'));

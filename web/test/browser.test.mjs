@@ -538,7 +538,20 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     await bringIntoView(window.at(editLeft, editTop + 2 * 270, editWidth, editHeight));
     await tap(connectionArrow, { pan: false });
     await until(qtWindows(page), (count) => count > 1); // the list, a window of its own
-    await drawn(page);
+    // Tapped once the list and the view stand still (the browser may scroll the box it
+    // focused into view, Qt may move the list to fit the screen).
+    const listAndView = async () => JSON.stringify([await view(), await page.evaluate(() => [...document
+        .querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
+        .map((element) => element.getBoundingClientRect()).map(({ x, y }) => [x, y]))]);
+    let lastSeen;
+    await until(async () => {
+        await drawn(page);
+        return listAndView();
+    }, (seen) => {
+        const still = seen === lastSeen;
+        lastSeen = seen;
+        return still;
+    });
     await tap(entry, { pan: false });
     const names = formAccessibleNames();
     const value = async (role, name) => (await accessibilityTree(cdp))

@@ -6,6 +6,9 @@
 # Usage: tools/stage-fast-float.sh QT_PREFIX
 set -euo pipefail
 qt=${1:?usage: tools/stage-fast-float.sh QT_PREFIX}
+# One checkout at a time: two staging into the same cached prefix at once made cp fail.
+exec 7>"$qt.fast-float.lock"
+flock 7
 if [ ! -f "$qt/lib/cmake/FastFloat/FastFloatConfig.cmake" ]; then
     mkdir -p "$qt/include" "$qt/lib/cmake"
     cp -r /usr/include/fast_float "$qt/include/"

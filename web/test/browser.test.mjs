@@ -1099,7 +1099,10 @@ async function workerRelease(page) {
 }
 
 async function workerKeeps(page, expected) {
-    const kept = await until(() => workerRelease(page), (release) => release === expected.release, { bound: 60000 });
+    // Asked twice a second, not more: a worker handling one message after another is never idle,
+    // and Chromium lets the next release's worker take over from it only once it is.
+    const kept = await until(() => workerRelease(page), (release) => release === expected.release,
+        { bound: 60000, every: 500 });
     if (kept !== expected.release) {
         // What the page's registration holds then, for the failure's message.
         const workers = await page.evaluate(async () => {

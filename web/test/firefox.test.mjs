@@ -20,10 +20,10 @@ import puppeteer from 'puppeteer-core';
 import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth,
     focusedInPage, meanDifference, resultBoxes, twips } from './form.mjs';
 import { clipboardSettled, drawn, until, watchClipboardWrites, windowShown } from './observe.mjs';
+import { desktopAnswers } from './desktop-answers.mjs';
 import { serve } from './serve.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
-const answersProgram = process.env.VANTREL_ANSWERS;
 const browserPath = process.env.VANTREL_FIREFOX ||
     execFileSync('sh', ['-c', 'command -v firefox-esr'], { encoding: 'utf8' }).trim();
 const display = process.env.VANTREL_FIREFOX_DISPLAY;
@@ -198,20 +198,6 @@ class Window {
     async differenceFrom(earlier, done) {
         return until(async () => measured([earlier, await this.look()], (a, b) => meanDifference(a, b)), done);
     }
-}
-
-// What the desktop program shows after each (diameter, connection) in turn, every result box
-// by name ('(nothing copied)' where it shows nothing).
-function desktopAnswers(...lookups) {
-    const output = execFileSync(answersProgram, lookups.flat(), { encoding: 'utf8' });
-    return output.trim().split('\n').map((line) => {
-        const answer = JSON.parse(line);
-        const shown = {};
-        for (const name of Object.keys(resultBoxes)) {
-            shown[name] = answer.shown[name] || '(nothing copied)';
-        }
-        return { message: answer.message, shown };
-    });
 }
 
 // In the order the tests look up: a field that a lookup does not write keeps the last one's text.

@@ -10,17 +10,16 @@
 // same program), VANTREL_ANSWERS (the answers program).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth, resultBoxes,
     twips } from './form.mjs';
+import { desktopAnswers } from './desktop-answers.mjs';
 import { serve } from './serve.mjs';
 import { keys, WebKit } from './webdriver.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
 const nextDist = process.env.VANTREL_WEB_DIST_NEXT;
-const answersProgram = process.env.VANTREL_ANSWERS;
 
 // A step that never answers fails its test rather than stalling the run.
 const limit = { timeout: 180000 };
@@ -144,20 +143,6 @@ class Window {
         await this.enter(diameter, connection);
         await this.display();
     }
-}
-
-// What the desktop program shows after each (diameter, connection) in turn, every result box
-// by name ('(nothing copied)' where it shows nothing).
-function desktopAnswers(...lookups) {
-    const output = execFileSync(answersProgram, lookups.flat(), { encoding: 'utf8' });
-    return output.trim().split('\n').map((line) => {
-        const answer = JSON.parse(line);
-        const shown = {};
-        for (const name of Object.keys(resultBoxes)) {
-            shown[name] = answer.shown[name] || '(nothing copied)';
-        }
-        return { message: answer.message, shown };
-    });
 }
 
 // In the order the tests look up: a field that a lookup does not write keeps the last one's text.

@@ -16,6 +16,7 @@ import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth
     focusedInPage, meanDifference, resultBoxes, twips } from './form.mjs';
 import { clipboardSettled, drawn, until, watchClipboardWrites, windowShown } from './observe.mjs';
 import { serve } from './serve.mjs';
+import { inPlaywrightPage, workerKeeps } from './service-worker.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
 const nextDist = process.env.VANTREL_WEB_DIST_NEXT; // the next release of the same program
@@ -1083,40 +1084,6 @@ async function shownIfRunning(page) {
     }
 }
 
-// The release that the page's service worker keeps, once it is the one that the page asks.
-// A worker replaced while it is asked never answers: the answer is waited for 5 s at most.
-async function workerRelease(page) {
-    return page.evaluate(() => new Promise((resolve) => {
-        const worker = navigator.serviceWorker.controller;
-        if (!worker) {
-            resolve(null);
-            return;
-        }
-        const channel = new MessageChannel();
-        channel.port1.onmessage = (event) => resolve(event.data);
-        worker.postMessage('release?', [channel.port2]);
-        setTimeout(() => resolve(`(no answer from the ${worker.state} worker)`), 5000);
-    }));
-}
-
-async function workerKeeps(page, expected) {
-    // Asked twice a second, not more: a worker handling one message after another is never idle,
-    // and Chromium lets the next release's worker take over from it only once it is.
-    const kept = await until(() => workerRelease(page), (release) => release === expected.release,
-        { bound: 60000, every: 500 });
-    if (kept !== expected.release) {
-        // What the page's registration holds then, for the failure's message.
-        const workers = await page.evaluate(async () => {
-            const registration = await navigator.serviceWorker.getRegistration();
-            const state = (worker) => worker && `${new URL(worker.scriptURL).pathname} ${worker.state}`;
-            return JSON.stringify({ installing: state(registration?.installing), waiting: state(registration?.waiting),
-                active: state(registration?.active), note: !document.getElementById('update').hidden,
-                page: document.documentElement.dataset.release, caches: await caches.keys() });
-        });
-        assert.equal(kept, expected.release, `the service worker does not keep ${expected.release}: ${workers}`);
-    }
-}
-
 // The page runs the expected release whole: its page, its script and style, Qt's loader and its
 // program, nothing of another release, with no error; the note only where one is due.
 async function assertWhole({ page, problems }, expected, { note = false, what }) {
@@ -1167,7 +1134,7 @@ async function updateVisits(cacheControl, visits) {
     try {
         const visited = await visit(context, { offline: false });
         await assertWhole(visited, first, { what: 'first visit' });
-        await workerKeeps(visited.page, first);
+        await workerKeeps(inPlaywrightPage(visited.page), first.release);
         await visited.page.close();
         Object.assign(serving, { folder: nextDist, lastModified: days(1) });
         await visits(context, first, next);
@@ -1185,7 +1152,7 @@ for (const [policy, cacheControl] of cachePolicies) {
     test(`updated, visited online, then offline: the next release whole (${policy})`, async () => {
         await updateVisits(cacheControl, async (context, first, next) => {
             const online = await visit(context, { offline: false });
-            await workerKeeps(online.page, next);
+            await workerKeeps(inPlaywrightPage(online.page), next.release);
             await assertWhole(online, next, { what: 'second visit, online' });
             await online.page.close();
 
@@ -1218,7 +1185,7 @@ for (const [policy, cacheControl] of cachePolicies) {
             await offline.page.close();
 
             const online = await visit(context, { offline: false });
-            await workerKeeps(online.page, next);
+            await workerKeeps(inPlaywrightPage(online.page), next.release);
             await assertWhole(online, next, { what: 'third visit, online' });
             await online.page.close();
 

@@ -14,6 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { inPlaywrightPage, workerKeeps } from './service-worker.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
 const nextDist = process.env.VANTREL_WEB_DIST_NEXT;
@@ -67,27 +68,6 @@ async function visit(context, { offline }) {
     return { page, problems };
 }
 
-// The release the service worker keeps, waited for until it is `release`.
-async function workerKeeps(page, release) {
-    const kept = () => page.evaluate(() => new Promise((resolve) => {
-        const worker = navigator.serviceWorker.controller;
-        if (!worker) {
-            resolve(null);
-            return;
-        }
-        const channel = new MessageChannel();
-        channel.port1.onmessage = (event) => resolve(event.data);
-        worker.postMessage('release?', [channel.port2]);
-        setTimeout(() => resolve(null), 5000); // a worker replaced as it is asked never answers
-    }));
-    const end = Date.now() + 60000;
-    let seen;
-    while ((seen = await kept()) !== release) {
-        assert.ok(Date.now() < end, `the service worker keeps ${seen}, not ${release}`);
-        await page.waitForTimeout(200);
-    }
-}
-
 // The visit shows `folder`'s release, running, every file it loaded of that release.
 async function assertWhole({ page, problems }, folder, what) {
     const seen = await page.evaluate(() => ({
@@ -127,7 +107,7 @@ for (const [profile, open] of Object.entries(profiles)) {
         try {
             const first = await visit(context, { offline: false });
             await assertWhole(first, dist, 'first visit');
-            await workerKeeps(first.page, releaseIn(dist));
+            await workerKeeps(inPlaywrightPage(first.page), releaseIn(dist));
             const twice = Object.entries(downloads(from)).filter(([, count]) => count > 1);
             assert.deepEqual(twice, [], 'files downloaded more than once');
             const program = Object.keys(downloads(from)).filter((url) => url.endsWith('.wasm'));
@@ -145,7 +125,7 @@ for (const [profile, open] of Object.entries(profiles)) {
         const context = await open();
         try {
             const first = await visit(context, { offline: false });
-            await workerKeeps(first.page, releaseIn(dist));
+            await workerKeeps(inPlaywrightPage(first.page), releaseIn(dist));
             await first.page.close();
 
             Object.assign(serving, { folder: nextDist, lastModified: new Date(Date.now() - 86400000) });
@@ -153,7 +133,7 @@ for (const [profile, open] of Object.entries(profiles)) {
             for (const name of ['second visit, online', 'third visit, online']) {
                 const online = await visit(context, { offline: false });
                 await assertWhole(online, nextDist, name);
-                await workerKeeps(online.page, releaseIn(nextDist));
+                await workerKeeps(inPlaywrightPage(online.page), releaseIn(nextDist));
                 await online.page.close();
             }
             // Its program once: the page's copy is what its worker keeps. (Its smaller files,

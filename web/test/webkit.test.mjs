@@ -16,6 +16,7 @@ import { clientHeight, clientWidth, controls, connections, defaultResultBoxWidth
     twips } from './form.mjs';
 import { desktopAnswers } from './desktop-answers.mjs';
 import { serve } from './serve.mjs';
+import { workerKeeps } from './service-worker.mjs';
 import { keys, WebKit } from './webdriver.mjs';
 
 const dist = process.env.VANTREL_WEB_DIST;
@@ -202,28 +203,8 @@ test('a tap (a touch pointer, as WebKit\'s WebDriver gives it) on 显示 looks u
     assert.deepEqual(await onPage.fields(), thirty.shown);
 });
 
-// The release the page's service worker keeps, once it is the one that answers the page.
-function workerRelease() {
-    return webkit.execute(`const worker = navigator.serviceWorker.controller;
-        if (!worker) {
-            return null;
-        }
-        return new Promise((resolve) => {
-            const channel = new MessageChannel();
-            channel.port1.onmessage = (event) => resolve(event.data);
-            worker.postMessage('release?', [channel.port2]);
-            setTimeout(() => resolve(null), 5000); // a worker replaced as it is asked never answers
-        });`);
-}
-
-async function waitForWorker(release) {
-    const end = Date.now() + 60000;
-    let kept;
-    while ((kept = await workerRelease()) !== release) {
-        assert.ok(Date.now() < end, `the service worker keeps ${kept}, not ${release}`);
-        await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-}
+// Runs a function in the page, as WebDriver runs a script (it waits for a promise given back).
+const inWebKitPage = (inPageFunction) => webkit.execute(`return (${inPageFunction})();`);
 
 function releaseIn(folder) {
     return readFileSync(path.join(folder, 'index.html'), 'utf8').match(/data-release="([^"]+)"/)[1];
@@ -240,7 +221,7 @@ async function assertWhole(folder, what) {
 }
 
 test('a second visit opens with the server gone, from the service worker\'s cache', limit, async () => {
-    await waitForWorker(releaseIn(dist));
+    await workerKeeps(inWebKitPage, releaseIn(dist));
     // The program downloaded once: the worker kept the page's copy.
     const program = server.answers.filter(({ url, status }) => url.endsWith('.wasm') && status === 200);
     assert.equal(program.length, 1, 'the program downloaded more than once');
@@ -268,7 +249,7 @@ test('the next release served over this one: shown whole online, then offline', 
     assert.equal(online.state, 'running', `online, the page shows "${online.problem}"`);
     assert.equal(online.release, next, 'online, the page of the older release');
     await assertWhole(nextDist, 'online');
-    await waitForWorker(next);
+    await workerKeeps(inWebKitPage, next);
 
     serving.offline = true;
     try {

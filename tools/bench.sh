@@ -7,9 +7,11 @@
 #                                          against both floors (default 20 rounds)
 #        tools/bench.sh windows profile [ROUNDS]   the same start step by step (default 10)
 #        tools/bench.sh web [ROUNDS]       dist/web in headless Chromium against the same page
-#                                          with the floor window: first paint cold and from the
-#                                          cache, and the first visit's downloads with brotli
-#                                          (default 10 rounds)
+#                                          with each floor's window (the bare one, the form):
+#                                          first paint cold and from the cache, from a server
+#                                          with brotli and from one that compresses nothing, and
+#                                          the first visit's downloads from each (default 10
+#                                          rounds)
 #        tools/bench.sh web profile [ROUNDS]   the start in that page step by step, the
 #                                          program's and both floors' (default 10 rounds)
 #        tools/bench.sh web cpu [ROUNDS [FUNCTION]]   where the CPU time from main to the first

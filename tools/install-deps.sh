@@ -34,6 +34,8 @@ test_packages=(
     libbenchmark-dev locales-all fonts-noto-cjk fonts-wqy-zenhei
     # screenshots and the installed-program check: a virtual X display, capture and input
     xvfb xauth x11-utils imagemagick xdotool
+    # the icons' and the drawing's PNGs recompressed (tools/render-icon.sh, tools/drawing)
+    zopfli
     # native Wayland: the compositors to run the window under (weston, KDE's kwin; GNOME's mutter
     # below), and Qt's Wayland platform
     weston kwin-wayland qt6-wayland
@@ -61,14 +63,16 @@ web_packages=(
     # lconvert keeps only the contexts of Qt's translation that the window shows
     qt6-l10n-tools
     # the compiler (emcc needs Node's acorn, its Node runs the lookup's tests), the precompressed
-    # copies and the notices
-    emscripten node-acorn brotli python3
+    # copies (zopfli makes the program's gzip copy) and the notices
+    emscripten node-acorn brotli zopfli python3
 )
 # the page in Debian's Chromium through playwright-core and in Debian's Firefox ESR through
 # puppeteer-core, against the desktop lookup's answers; Firefox headless or, where the build's Qt
 # draws only through WebGL, in a window on a virtual X display (software WebGL); and in WebKitGTK
 # (Safari's engine) through its WebDriver, in a window on a virtual X display
 web_test_packages=(g++ chromium firefox-esr xvfb x11-utils webkit2gtk-driver)
+# the next release that the update tests serve is laid out with its compressed copies
+web_test_packages+=(zopfli)
 # npm, where the machine's Node came without it (Node from elsewhere brings its own)
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 # remaking the embedded font from Noto Sans Mono CJK SC (tools/make-font-subset.py)

@@ -38,10 +38,10 @@ python3 tools/third-party-notices.py web "$qt/qtbase-source" "$version" build/we
 bash web/lay-out.sh build/web-trixie/ui "$version" build/web-trixie/THIRD-PARTY.txt "$dist" >/dev/null
 
 # Precompressed copies for servers that send them as they are (nginx's gzip_static and
-# brotli_static, Caddy's precompressed, most CDNs).
-find "$dist" -type f -size +1k ! -name '*.png' | while read -r file; do
-    gzip -9 -n -k "$file"
-    brotli -q 11 -k "$file"
+# brotli_static, Caddy's precompressed, most CDNs): a .br beside each file that has its .gz
+# (web/lay-out.sh made those).
+find "$dist" -type f -name '*.gz' | while read -r copy; do
+    brotli -q 11 -k "${copy%.gz}"
 done
 
 echo

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the browser bench's floor (bench/web_floor.cpp) and its startup probe
-# (bench/startup_probe.cpp) with the same Qt for WebAssembly as the program, and lays each out as
-# the program's page: dist/web-floor and dist/web-probe are dist/web with their .js and .wasm in
+# Builds the browser bench's floors (bench/web_floor.cpp, the bare window, and
+# bench/web_form_floor.cpp, the form alone) and its startup probe (bench/startup_probe.cpp) with
+# the same Qt for WebAssembly as the program, and lays each out as the program's page:
+# dist/web-floor, dist/web-form-floor and dist/web-probe are dist/web with their .js and .wasm in
 # place of the program's (named by their content, as the program's are), the page's and the
 # service worker's references to them changed to match, and their .br and .gz made again. Runs
 # on Debian 13, after web/build-dist.sh (tools/bench.sh web runs it in the chroot).
 #
-# Usage: web/build-floor.sh          the floor and the probe
+# Usage: web/build-floor.sh          the floors and the probe
 #        web/build-floor.sh named    also the probe with its functions' names kept, as
 #                                    dist/web-probe-named (for tools/bench.sh web cpu)
 set -euo pipefail
@@ -30,7 +31,7 @@ fi
 cmake --preset web -B "$folder" ${fresh[@]+"${fresh[@]}"} \
     -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null
 echo "$qt" >"$made_with"
-targets=(vantrel_floor startup_probe)
+targets=(vantrel_floor vantrel_form_floor startup_probe)
 [ "${1:-}" != named ] || targets+=(startup_probe_named)
 cmake --build "$folder" --target "${targets[@]}"
 
@@ -50,11 +51,16 @@ lay_out() { # TARGET FOLDER
     sed -i "s/$program/$name/g" "$into/sw.js"
     for file in index.html sw.js "$name.js" "$name.wasm"; do
         rm -f "$into/$file.gz" "$into/$file.br"
-        gzip -9 -n -k "$into/$file"
+        if [[ $file == *.wasm ]]; then
+            zopfli --i5 -c "$into/$file" >"$into/$file.gz" # as web/lay-out.sh makes it
+        else
+            gzip -9 -n -k "$into/$file"
+        fi
         brotli -q 11 -k "$into/$file"
     done
     echo "$into: $1 in the program's page ($name)"
 }
 lay_out vantrel_floor dist/web-floor
+lay_out vantrel_form_floor dist/web-form-floor
 lay_out startup_probe dist/web-probe
 [ "${1:-}" != named ] || lay_out startup_probe_named dist/web-probe-named

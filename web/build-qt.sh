@@ -30,6 +30,10 @@ qt_options=(
     # The program's combo boxes take exactly what is typed: without completers, which an
     # editable combo box would otherwise make as it is built, only for the program to remove.
     -no-feature-completer
+    # Nor graphics scenes, rich text editors, settings files, nor the Hijri and Jalali
+    # calendars, which the widgets reach only when a program uses them.
+    -no-feature-graphicsview -no-feature-textedit -no-feature-settings
+    -no-feature-hijricalendar -no-feature-islamiccivilcalendar -no-feature-jalalicalendar
 )
 # Qt 6.8's MIME types for the browser's clipboard and drag and drop read their XML streams.
 for feature in "${program_qt_features[@]}"; do

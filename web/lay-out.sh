@@ -4,7 +4,8 @@
 # the licences and the service worker. Every file the page loads but index.html and sw.js is
 # named by its content's hash (page.<hash>.js), so that a page never gets another version's file
 # under a name it knows; index.html and sw.js carry the release, a name for this folder's whole
-# content, which the service worker keeps its copy under and the page compares with it.
+# content, which the service worker keeps its copy under and the page compares with it. Beside
+# each larger file, its gzip copy.
 #
 # Usage: web/lay-out.sh BUILT VERSION NOTICES DIST
 #   BUILT    the folder with the built vantrel.js, vantrel.wasm and qtloader.js
@@ -66,12 +67,37 @@ json_list() {
 }
 named_json=$(printf '%s\n' "${files[@]}" | grep -E '\.[0-9a-f]{12}\.[a-z]+$' | json_list)
 plain_json=$(printf '%s\n' ./ "${files[@]}" | grep -vE '\.[0-9a-f]{12}\.[a-z]+$' | json_list)
-python3 - "$release" "$named_json" "$plain_json" "$web/sw.js" "$dist/sw.js" <<'EOF'
+# A gzip copy beside each file larger than 1 KiB but the images (compressed already): what a
+# server that compresses nothing sends instead, where the page and its service worker ask for it
+# (page.js, sw.js), and what servers with precompressed files send as they are.
+large() { # FILE
+    [ "$(stat -c %s "$dist/$1")" -gt 1024 ] && [[ $1 != *.png ]]
+}
+gzipped=()
+for file in "${files[@]}"; do
+    if large "$file"; then
+        gzipped+=("$file")
+    fi
+done
+# The worker keeps the copies but of the page's own script and style and Qt's loader, which the
+# page loads as they are (from the HTTP cache then).
+gzip_json=$(printf '%s\n' "${gzipped[@]}" | grep -vx -e "$page_js" -e "$page_css" -e "$loader" |
+    json_list)
+python3 - "$release" "$named_json" "$plain_json" "$gzip_json" "$web/sw.js" "$dist/sw.js" <<'EOF'
 import sys
-release, named, plain, template, output = sys.argv[1:]
+release, named, plain, gzipped, template, output = sys.argv[1:]
 text = open(template, encoding="utf-8").read()
-for key, value in (("@RELEASE@", release), ("@NAMED_FILES@", named), ("@PLAIN_FILES@", plain)):
+for key, value in (("@RELEASE@", release), ("@NAMED_FILES@", named), ("@PLAIN_FILES@", plain),
+                   ("@GZIP_FILES@", gzipped)):
     text = text.replace(key, value)
 open(output, "w", encoding="utf-8").write(text)
 EOF
+for file in index.html sw.js "${gzipped[@]}"; do
+    if [[ $file == *.wasm ]]; then
+        # Zopfli: gzip's format, 4 % smaller than gzip -9 for the program, in seconds.
+        zopfli --i5 -c "$dist/$file" >"$dist/$file.gz"
+    elif large "$file"; then
+        gzip -9 -n -k "$dist/$file"
+    fi
+done
 echo "$release"

@@ -73,7 +73,8 @@
     // The program's .wasm is asked for at once, while its scripts come in, rather than once
     // they have: the loader is given this response when it asks for the file.
     const wasmAddress = new URL(program + '.wasm', document.baseURI).href;
-    let wasmAsked = plainFetch(wasmAddress, {credentials: 'same-origin'}).then(keepForTheWorker);
+    const compresses = serverCompresses(wasmAddress);
+    let wasmAsked = fetchCompressed(wasmAddress, keepForTheWorker);
     wasmAsked.catch(function () {}); // a failure is the loader's to report, when it asks
     window.fetch = function (resource, options) {
         let asked;
@@ -121,19 +122,111 @@
     // asks the network alone. Where the worker already keeps it (or the cache cannot be
     // written), the copy is let go.
     let programKept = Promise.resolve();
+    // It is kept as it came, under the name the worker keeps it by: the whole file, or the gzip
+    // copy that a plain server sent (name.gz).
     function keepForTheWorker(response) {
         if (!response.ok || !window.caches || !('serviceWorker' in navigator)) {
             return response;
         }
+        const name = new URL(response.url).pathname.endsWith('.gz') ? wasmAddress + '.gz' : wasmAddress;
         const copy = response.clone();
         programKept = caches.open('vantrel-' + release).then(function (cache) {
-            return cache.match(wasmAddress).then(function (kept) {
-                return kept ? copy.body.cancel() : cache.put(wasmAddress, copy);
+            return cache.match(name).then(function (kept) {
+                return kept ? copy.body.cancel() : cache.put(name, copy);
             });
         }).catch(function () {
             return copy.body && copy.body.cancel().catch(function () {});
         });
         return response;
+    }
+
+    // The program as small as the server can send it. A server that compresses it says so in its
+    // answer to a HEAD request of the .wasm (Content-Encoding, which the page sees on its own
+    // origin), and sends the program its own way (brotli, where it has it). One that sends files
+    // as they are (python3 -m http.server, most shares and intranet servers) would send all 8 MB:
+    // the page fetches instead the gzip copies beside the .wasm and the .js (name.gz) and
+    // decompresses them itself as they come in, the .wasm on its way to the compiler. A HEAD
+    // rather than the GET itself: a GET given up once its headers show no compression is given
+    // up too late, the server having sent most of the file by then on a fast network. In a
+    // browser that cannot decompress, the files as they are.
+    function serverCompresses(address) {
+        if (typeof DecompressionStream !== 'function') {
+            return Promise.resolve(true);
+        }
+        return plainFetch(address, {method: 'HEAD', credentials: 'same-origin'}).then(
+            function (head) {
+                // Its empty body read, so that the request ends rather than being given up.
+                return head.arrayBuffer().then(function () {
+                    return head.ok && head.headers.has('Content-Encoding');
+                });
+            }).catch(function () {
+            return false; // offline, or no HEAD allowed: the copies then, as from a plain server
+        });
+    }
+
+    // The file at ADDRESS, compressed as the server sends it, or from its gzip copy where the
+    // server compresses nothing; where the copy is missing (a folder served without its .gz
+    // files), the file itself. ASFETCHED, where given, sees the response before it is
+    // decompressed.
+    function fetchCompressed(address, asFetched) {
+        const options = {credentials: 'same-origin'};
+        const whole = function () {
+            return plainFetch(address, options);
+        };
+        return compresses.then(function (compressed) {
+            if (compressed) {
+                return whole();
+            }
+            return plainFetch(address + '.gz', options).then(function (copy) {
+                return copy.ok ? copy : whole();
+            }, whole);
+        }).then(asFetched || function (response) {
+            return response;
+        }).then(decompressedIfGzip);
+    }
+
+    // A response's body, decompressed when it is still gzip: the copy as a plain server sends it
+    // (or the service worker, which keeps it). Its first byte says which: gzip begins with 0x1f,
+    // a .wasm with 0 and a script with text (a server that sends the .gz with Content-Encoding:
+    // gzip has had the browser decompress it already).
+    function decompressedIfGzip(response) {
+        if (!response.ok || !response.body) {
+            return response;
+        }
+        const reader = response.body.getReader();
+        return reader.read().then(function (first) {
+            const body = new ReadableStream({
+                start(controller) {
+                    if (first.done) {
+                        controller.close();
+                    } else {
+                        controller.enqueue(first.value);
+                    }
+                },
+                pull(controller) {
+                    return reader.read().then(function (chunk) {
+                        if (chunk.done) {
+                            controller.close();
+                        } else {
+                            controller.enqueue(chunk.value);
+                        }
+                    });
+                },
+                cancel(reason) {
+                    return reader.cancel(reason);
+                },
+            });
+            const gzip = !first.done && first.value.byteLength > 0 && first.value[0] === 0x1f;
+            const headers = new Headers(response.headers);
+            if (gzip) {
+                headers.delete('Content-Length');
+            }
+            return new Response(gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body, {
+                status: response.status,
+                statusText: response.statusText,
+                headers: headers,
+            });
+        });
     }
 
     function showProgress(received) {
@@ -256,8 +349,27 @@
         };
         document.body.appendChild(element);
     }
-    loadScript(program + '.js', function () {
-        loadScript(loaderFile, start);
+    // The program's script comes from its copy where the server compresses nothing, run from the
+    // decompressed text.
+    compresses.then(function (compressed) {
+        if (compressed) {
+            return program + '.js';
+        }
+        return fetchCompressed(new URL(program + '.js', document.baseURI).href).then(
+            function (response) {
+                if (!response.ok) {
+                    throw new Error(program + '.js: ' + response.status);
+                }
+                return response.blob();
+            }).then(function (text) {
+            return URL.createObjectURL(new Blob([text], {type: 'text/javascript'}));
+        }, function () {
+            return program + '.js';
+        });
+    }).then(function (source) {
+        loadScript(source, function () {
+            loadScript(loaderFile, start);
+        });
     });
 
     keepOfflineAndWatchForUpdates();

@@ -8,6 +8,10 @@
 // comes from the cache, and so do the files it names. Files named by their content's hash never
 // change under their name; the others are asked afresh when a release is kept.
 //
+// From a server that compresses nothing, the worker keeps the gzip copy beside each larger file
+// (name.gz) instead of the file, as the page itself fetches the program (page.js), and serves the
+// file decompressed from it: so a plain server sends every file once, compressed.
+//
 // A new release's worker fills its own cache and checks that the page it got is of its own
 // release (else the server has moved on, and the next visit tries again), then waits: a running
 // page of that release asks it to take over; a page of another release says that a new version
@@ -17,6 +21,7 @@ const release = '@RELEASE@';
 const cacheName = 'vantrel-' + release;
 const namedFiles = @NAMED_FILES@;
 const plainFiles = @PLAIN_FILES@;
+const gzipFiles = @GZIP_FILES@; // the files with a gzip copy beside them (name.gz)
 const page = new URL('./', self.location.href).href;
 
 function isPage(url) {
@@ -42,6 +47,32 @@ function keep(cache, file, cacheMode) {
     });
 }
 
+// Whether the server compresses what it sends, as the page asks it (page.js): its answer to a HEAD
+// of the program. Where it does not (or where the worker could not decompress), the worker
+// keeps the files' gzip copies.
+function keepsCopies(cacheMode) {
+    const program = namedFiles.find(function (file) {
+        return file.endsWith('.wasm');
+    });
+    if (!program || typeof DecompressionStream !== 'function') {
+        return Promise.resolve(false);
+    }
+    return fetch(new Request(program, {method: 'HEAD', cache: cacheMode})).then(function (head) {
+        return head.arrayBuffer().then(function () {
+            return !(head.ok && head.headers.has('Content-Encoding'));
+        });
+    }).catch(function () {
+        return true;
+    });
+}
+
+// FILE's gzip copy, kept under its own name; the file itself where the copy is missing.
+function keepCopy(cache, file, cacheMode) {
+    return fetch(new Request(file + '.gz', {cache: cacheMode})).then(function (copy) {
+        return copy.ok ? cache.put(file + '.gz', copy) : keep(cache, file, cacheMode);
+    });
+}
+
 // The first release is kept once its page has loaded, and takes its files from the HTTP cache.
 // A new release's files are asked of the network alone: a page of that release may be loading
 // them through the older worker at the same time, and two requests sharing one HTTP cache entry
@@ -50,15 +81,23 @@ function keep(cache, file, cacheMode) {
 // program, as it downloaded it) is not asked for again.
 self.addEventListener('install', function (event) {
     const namedMode = self.registration.active ? 'no-store' : 'default';
-    event.waitUntil(caches.open(cacheName).then(function (cache) {
-        return Promise.all(namedFiles.map(function (file) {
-            return cache.match(file).then(function (kept) {
-                return kept || keep(cache, file, namedMode);
-            });
-        }).concat(plainFiles.map(function (file) {
-            return keep(cache, file, 'no-cache');
-        })));
-    }));
+    event.waitUntil(Promise.all([caches.open(cacheName), keepsCopies(namedMode)]).then(
+        function ([cache, copies]) {
+            const keepOne = function (file, cacheMode) {
+                return (copies && gzipFiles.includes(file) ? keepCopy : keep)(cache, file,
+                    cacheMode);
+            };
+            // A named file that a page of this release has kept already, whole or as its copy.
+            const keepNamed = function (file) {
+                return Promise.all([cache.match(file), cache.match(file + '.gz')]).then(
+                    function ([whole, copy]) {
+                        return whole || copy || keepOne(file, namedMode);
+                    });
+            };
+            return Promise.all(namedFiles.map(keepNamed).concat(plainFiles.map(function (file) {
+                return keepOne(file, 'no-cache');
+            })));
+        }));
 });
 
 self.addEventListener('activate', function (event) {
@@ -89,6 +128,62 @@ function kept(request) {
     });
 }
 
+const types = {'.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+    '.txt': 'text/plain; charset=utf-8', '.webmanifest': 'application/manifest+json'};
+
+// A kept file, or where only its gzip copy is kept, the file decompressed from it, as the server
+// would send it (a HEAD's answer without the body); nothing when neither is kept.
+function keptFile(url, head) {
+    return kept(url).then(function (copy) {
+        if (copy) {
+            return head ? new Response(null, {headers: copy.headers}) : copy;
+        }
+        return kept(url + '.gz').then(function (gzip) {
+            if (!gzip) {
+                return undefined;
+            }
+            const extension = new URL(url).pathname.replace(/^.*(?=\.)/, '');
+            const headers = {'Content-Type': types[extension] || 'application/octet-stream'};
+            return head ? new Response(null, {headers: headers})
+                : decompressedIfGzip(gzip).then(function (body) {
+                    return new Response(body, {headers: headers});
+                });
+        });
+    });
+}
+
+// A response's body, decompressed when it is still gzip: its first byte says (0x1f; none of the
+// files begins so). A server that sends a .gz with Content-Encoding: gzip has had the browser
+// decompress it already.
+function decompressedIfGzip(response) {
+    const reader = response.body.getReader();
+    return reader.read().then(function (first) {
+        const body = new ReadableStream({
+            start(controller) {
+                if (first.done) {
+                    controller.close();
+                } else {
+                    controller.enqueue(first.value);
+                }
+            },
+            pull(controller) {
+                return reader.read().then(function (chunk) {
+                    if (chunk.done) {
+                        controller.close();
+                    } else {
+                        controller.enqueue(chunk.value);
+                    }
+                });
+            },
+            cancel(reason) {
+                return reader.cancel(reason);
+            },
+        });
+        const gzip = !first.done && first.value.byteLength > 0 && first.value[0] === 0x1f;
+        return gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body;
+    });
+}
+
 // The page from the network, never from the HTTP cache; the kept one when the network fails or
 // the server answers with an error.
 function pageFirstFromNetwork(url) {
@@ -112,14 +207,15 @@ function pageFirstFromNetwork(url) {
 self.addEventListener('fetch', function (event) {
     const request = event.request;
     const url = new URL(request.url);
-    if (request.method !== 'GET' || url.origin !== self.location.origin) {
+    const head = request.method === 'HEAD'; // the page asking how the server sends the program
+    if ((request.method !== 'GET' && !head) || url.origin !== self.location.origin) {
         return;
     }
     if (request.mode === 'navigate' && isPage(url)) {
         event.respondWith(pageFirstFromNetwork(request.url));
         return;
     }
-    event.respondWith(kept(request).then(function (copy) {
+    event.respondWith(keptFile(request.url, head).then(function (copy) {
         return copy || fetch(request);
     }));
 });

@@ -4,7 +4,8 @@
 # versions in web/test/package-lock.json; neither downloads a browser): dist/web served on
 # 127.0.0.1 by the tests themselves, their answers compared with the desktop lookup's
 # (answers.cpp, built here for the host). Chromium runs the whole test, with the update to a next
-# release laid out from the same build (build/web-trixie); Firefox a user's short visit; WebKit
+# release laid out from the same build (build/web-trixie), and first visits from a plain server
+# and from compressing ones (compressed.test.mjs); Firefox a user's short visit; WebKit
 # (Safari's engine: Debian's WebKitGTK through its WebDriver, on a virtual X display of its own)
 # a user's visits, offline and after an update. Private windows (a profile kept in memory) are
 # compared with a profile kept on disk in Chromium: each file downloaded once, updates whole; and
@@ -32,6 +33,8 @@ export VANTREL_WEB_DIST=$dist
 export VANTREL_WEB_DIST_NEXT=$next
 export VANTREL_ANSWERS=$source_dir/build/web-answers/answers
 node --test web/test/browser.test.mjs
+# What a first visit downloads from a plain server and from compressing ones.
+node --test web/test/compressed.test.mjs
 
 node --test web/test/private.test.mjs
 

@@ -731,7 +731,7 @@ test('without WebAssembly, or when a file does not load, the page says so in Chi
     await context.close();
 
     const broken = await browser.newContext();
-    await broken.route(/\.wasm$/, (route) => route.fulfill({ status: 404, body: '' }));
+    await broken.route(/\.wasm(\.gz)?$/, (route) => route.fulfill({ status: 404, body: '' }));
     const { page: brokenPage } = await openPage({ context: broken });
     assert.equal(await brokenPage.evaluate(() => document.body.dataset.state), 'problem');
     assert.match(await brokenPage.locator('#problem').innerText(), /无法载入/);
@@ -742,10 +742,11 @@ test('from a server that names no WebAssembly type, the program is fetched once,
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
     // A share that knows no .wasm: application/octet-stream, as many intranet servers send.
-    // The page's own fetches are counted; the service worker keeps its copy besides.
+    // The page's own downloads of the program (its gzip copy from this plain server) are
+    // counted; the service worker keeps its copy besides.
     const fetched = [];
-    await context.route(/\.wasm$/, async (route) => {
-        if (!route.request().serviceWorker()) {
+    await context.route(/\.wasm(\.gz)?$/, async (route) => {
+        if (!route.request().serviceWorker() && route.request().method() === 'GET') {
             fetched.push(route.request().url());
         }
         const response = await route.fetch();
@@ -1096,8 +1097,10 @@ async function assertWhole({ page, problems }, expected, { note = false, what })
     }));
     assert.equal(seen.state, 'running', `${what}: ${seen.problem}`);
     assert.equal(seen.release, expected.release, `${what}: the page of another release`);
+    // The program's files, or from this server, which compresses nothing, their gzip copies.
     for (const file of expected.loads) {
-        assert.ok(seen.loaded.includes(file), `${what}: ${file} not loaded (${seen.loaded})`);
+        assert.ok(seen.loaded.includes(file) || seen.loaded.includes(`${file}.gz`),
+            `${what}: ${file} not loaded (${seen.loaded})`);
     }
     const foreign = seen.loaded.filter((file) => !expected.files.has(file));
     assert.deepEqual(foreign, [], `${what}: files of another release`);
@@ -1196,6 +1199,7 @@ for (const [policy, cacheControl] of cachePolicies) {
 
 test('nothing was asked of another origin', () => {
     assert.ok(requests.length > 0);
-    const foreign = requests.filter((url) => !url.startsWith(origin) && !url.startsWith('data:'));
+    const foreign = requests.filter((url) => !url.startsWith(origin) && !url.startsWith('data:') &&
+        !url.startsWith(`blob:${origin}/`));
     assert.deepEqual(foreign, []);
 });

@@ -305,6 +305,7 @@ test('a second visit opens with the server gone, from the service worker\'s cach
 test('no page error, and nothing asked of another origin', () => {
     assert.deepEqual(pageErrors, []);
     assert.ok(requests.length > 0);
-    const foreign = requests.filter((url) => !url.startsWith(server.origin) && !url.startsWith('data:'));
+    const foreign = requests.filter((url) => !url.startsWith(server.origin) &&
+        !url.startsWith('data:') && !url.startsWith(`blob:${server.origin}/`));
     assert.deepEqual(foreign, []);
 });

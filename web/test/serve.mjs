@@ -6,10 +6,14 @@
 //                 servers give (none when unset);
 //   cacheControl  sent as Cache-Control (none when unset, as python3 -m http.server);
 //   offline       true: every request's connection is dropped unanswered, as where the network
-//                 is gone (the server keeps its address, so that it can come back).
-// Every address asked for is kept in `requests`, and with its method and the status it was
-// answered with in `answers` ({ url, method, status }); `stop()` closes the server and every open
-// connection, so that the next request finds no network (the visitor who is offline).
+//                 is gone (the server keeps its address, so that it can come back);
+//   compress      'br' or 'gzip': a file's precompressed copy beside it (.br, .gz), sent with
+//                 Content-Encoding where the browser takes that encoding, as a server configured
+//                 for them sends it (nginx's brotli_static and gzip_static); none when unset.
+// Every address asked for is kept in `requests`, with the status it was answered with in
+// `answers` ({ url, method, status }), and every answer's body in `sent` (its address, method, bytes and
+// encoding); `stop()` closes the server and every open connection, so that the next request
+// finds no network (the visitor who is offline).
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -22,6 +26,7 @@ export async function serve(what) {
     const serving = typeof what === 'string' ? { folder: what } : what;
     const requests = [];
     const answers = [];
+    const sent = [];
     const server = http.createServer((request, response) => {
         if (serving.offline) {
             request.socket.destroy();
@@ -44,6 +49,16 @@ export async function serve(what) {
             return;
         }
         const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+        const encoding = serving.compress;
+        if (encoding && String(request.headers['accept-encoding'] ?? '').includes(encoding)) {
+            try {
+                body = readFileSync(`${file}.${encoding === 'gzip' ? 'gz' : encoding}`);
+                headers['Content-Encoding'] = encoding;
+            } catch {
+                // no copy: the file as it is
+            }
+            headers.Vary = 'Accept-Encoding';
+        }
         if (serving.cacheControl) {
             headers['Cache-Control'] = serving.cacheControl;
         }
@@ -56,14 +71,18 @@ export async function serve(what) {
                 return;
             }
         }
+        headers['Content-Length'] = body.length;
         response.writeHead(200, headers);
-        response.end(body);
+        response.end(request.method === 'HEAD' ? undefined : body);
+        sent.push({ url: request.url, method: request.method,
+            bytes: request.method === 'HEAD' ? 0 : body.length, encoding: headers['Content-Encoding'] });
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     return {
         origin: `http://127.0.0.1:${server.address().port}`,
         requests,
         answers,
+        sent,
         stop() {
             server.close();
             server.closeAllConnections();

@@ -222,9 +222,12 @@ async function assertWhole(folder, what) {
 
 test('a second visit opens with the server gone, from the service worker\'s cache', limit, async () => {
     await workerKeeps(inWebKitPage, releaseIn(dist));
-    // The program downloaded once: the worker kept the page's copy.
-    const program = server.answers.filter(({ url, status }) => url.endsWith('.wasm') && status === 200);
-    assert.equal(program.length, 1, 'the program downloaded more than once');
+    // The program downloaded once, whole or as its gzip copy: the worker kept the page's copy.
+    // (A HEAD, which asks whether the server compresses, sends no file.)
+    const program = server.answers.filter(({ url, method, status }) =>
+        /\.wasm(\.gz)?$/.test(url) && method === 'GET' && status === 200);
+    assert.equal(program.length, 1,
+        `the program downloaded more than once: ${program.map(({ url }) => url)}`);
     serving.offline = true;
     try {
         await webkit.refresh();

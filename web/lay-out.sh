@@ -29,9 +29,25 @@ mkdir -p "$dist/icons"
 # The page's own files say which version they belong to, so that two versions' files never have
 # the same content, nor the same name.
 stamp=$(printf '/* Vantrel %s */' "$version")
-page_js=page.$( (echo "$stamp" && cat "$web/page.js") | sha256sum | cut -c1-12).js
+# The page's script and its service worker share one function, written into each where it says
+# "// @UNGZIPPED_BODY@".
+with_shared() { # FILE: FILE with the shared function in its place
+    python3 - "$1" "$web/ungzipped-body.js" <<'EOF'
+import sys
+text, shared = (open(name, encoding="utf-8").read() for name in sys.argv[1:])
+mark = "// @UNGZIPPED_BODY@"
+assert mark in text, f"{sys.argv[1]}: no {mark}"
+sys.stdout.write(text.replace(mark, shared.rstrip("\n")))
+EOF
+}
+page_source=$(mktemp)
+sw_source=$(mktemp)
+trap 'rm -f "$page_source" "$sw_source"' EXIT
+with_shared "$web/page.js" >"$page_source"
+with_shared "$web/sw.js" >"$sw_source"
+page_js=page.$( (echo "$stamp" && cat "$page_source") | sha256sum | cut -c1-12).js
 page_css=page.$( (echo "$stamp" && cat "$web/page.css") | sha256sum | cut -c1-12).css
-(echo "$stamp" && cat "$web/page.js") >"$dist/$page_js"
+(echo "$stamp" && cat "$page_source") >"$dist/$page_js"
 (echo "$stamp" && cat "$web/page.css") >"$dist/$page_css"
 # Qt's loader and the program are named by their content and the version, which the program
 # carries inside too.
@@ -56,7 +72,7 @@ sed -e "s/@VERSION@/$version/" -e "s/@PAGE_JS@/$page_js/" -e "s/@PAGE_CSS@/$page
 # The release names everything: every file as laid out, the page before the release is written
 # into it, and the service worker's code.
 mapfile -t files < <(cd "$dist" && find . -type f ! -name index.html | sed 's|^\./||' | LC_ALL=C sort)
-release=$version-$( (cd "$dist" && sha256sum "${files[@]}" index.html) | cat - "$web/sw.js" |
+release=$version-$( (cd "$dist" && sha256sum "${files[@]}" index.html) | cat - "$sw_source" |
     sha256sum | cut -c1-12)
 sed -i "s/@RELEASE@/$release/" "$dist/index.html"
 
@@ -83,7 +99,7 @@ done
 # page loads as they are (from the HTTP cache then).
 gzip_json=$(printf '%s\n' "${gzipped[@]}" | grep -vx -e "$page_js" -e "$page_css" -e "$loader" |
     json_list)
-python3 - "$release" "$named_json" "$plain_json" "$gzip_json" "$web/sw.js" "$dist/sw.js" <<'EOF'
+python3 - "$release" "$named_json" "$plain_json" "$gzip_json" "$sw_source" "$dist/sw.js" <<'EOF'
 import sys
 release, named, plain, gzipped, template, output = sys.argv[1:]
 text = open(template, encoding="utf-8").read()

@@ -185,43 +185,20 @@
         }).then(decompressedIfGzip);
     }
 
-    // A response's body, decompressed when it is still gzip: the copy as a plain server sends it
-    // (or the service worker, which keeps it). Its first byte says which: gzip begins with 0x1f,
-    // a .wasm with 0 and a script with text (a server that sends the .gz with Content-Encoding:
-    // gzip has had the browser decompress it already).
+    // @UNGZIPPED_BODY@
+
+    // A response decompressed when it is still gzip (ungzippedBody, above), its length then
+    // unknown.
     function decompressedIfGzip(response) {
         if (!response.ok || !response.body) {
             return response;
         }
-        const reader = response.body.getReader();
-        return reader.read().then(function (first) {
-            const body = new ReadableStream({
-                start(controller) {
-                    if (first.done) {
-                        controller.close();
-                    } else {
-                        controller.enqueue(first.value);
-                    }
-                },
-                pull(controller) {
-                    return reader.read().then(function (chunk) {
-                        if (chunk.done) {
-                            controller.close();
-                        } else {
-                            controller.enqueue(chunk.value);
-                        }
-                    });
-                },
-                cancel(reason) {
-                    return reader.cancel(reason);
-                },
-            });
-            const gzip = !first.done && first.value.byteLength > 0 && first.value[0] === 0x1f;
+        return ungzippedBody(response.body).then(function (ungzipped) {
             const headers = new Headers(response.headers);
-            if (gzip) {
+            if (ungzipped.gzip) {
                 headers.delete('Content-Length');
             }
-            return new Response(gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body, {
+            return new Response(ungzipped.body, {
                 status: response.status,
                 statusText: response.statusText,
                 headers: headers,

@@ -145,44 +145,14 @@ function keptFile(url, head) {
             const extension = new URL(url).pathname.replace(/^.*(?=\.)/, '');
             const headers = {'Content-Type': types[extension] || 'application/octet-stream'};
             return head ? new Response(null, {headers: headers})
-                : decompressedIfGzip(gzip).then(function (body) {
-                    return new Response(body, {headers: headers});
+                : ungzippedBody(gzip.body).then(function (ungzipped) {
+                    return new Response(ungzipped.body, {headers: headers});
                 });
         });
     });
 }
 
-// A response's body, decompressed when it is still gzip: its first byte says (0x1f; none of the
-// files begins so). A server that sends a .gz with Content-Encoding: gzip has had the browser
-// decompress it already.
-function decompressedIfGzip(response) {
-    const reader = response.body.getReader();
-    return reader.read().then(function (first) {
-        const body = new ReadableStream({
-            start(controller) {
-                if (first.done) {
-                    controller.close();
-                } else {
-                    controller.enqueue(first.value);
-                }
-            },
-            pull(controller) {
-                return reader.read().then(function (chunk) {
-                    if (chunk.done) {
-                        controller.close();
-                    } else {
-                        controller.enqueue(chunk.value);
-                    }
-                });
-            },
-            cancel(reason) {
-                return reader.cancel(reason);
-            },
-        });
-        const gzip = !first.done && first.value.byteLength > 0 && first.value[0] === 0x1f;
-        return gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body;
-    });
-}
+// @UNGZIPPED_BODY@
 
 // The page from the network, never from the HTTP cache; the kept one when the network fails or
 // the server answers with an error.

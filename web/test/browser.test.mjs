@@ -499,17 +499,23 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     assert.equal(panned.scale, zoomed.scale, 'a one-finger drag zoomed the page');
     assert.ok(Math.hypot(panned.left - zoomed.left, panned.top - zoomed.top) > 50,
         `a one-finger drag over the window left the zoomed page where it was (${JSON.stringify(zoomed)})`);
-    // Each control is brought into the middle of the view by a drag over the window, as a user
-    // would where the zoom shows only part of the window at a time.
+    // Each control is brought into the middle part of the view by drags over the window, as a
+    // user would where the zoom shows only part of the window at a time: the browser keeps a
+    // mostly upright drag to the upright (and a busy machine makes more or less of a drag), so
+    // it may take more than one.
+    const wellInView = (now, { x, y }) => [[x, now.left, shown[0]], [y, now.top, shown[1]]]
+        .every(([at, start, size]) => at > start + size * 0.2 && at < start + size * 0.8);
     const bringIntoView = async ({ x, y }) => {
-        const now = await view();
-        const wanted = { left: Math.max(0, x - shown[0] / 2), top: Math.max(0, y - shown[1] / 2) };
-        const way = { x: wanted.left - now.left, y: wanted.top - now.top };
-        if (Math.hypot(way.x, way.y) < 20) {
-            return;
+        for (let drags = 0; drags < 6; ++drags) {
+            const now = await view();
+            if (wellInView(now, { x, y })) {
+                return;
+            }
+            const wanted = { left: Math.max(0, x - shown[0] / 2), top: Math.max(0, y - shown[1] / 2) };
+            const way = { x: wanted.left - now.left, y: wanted.top - now.top };
+            await moveFingers(cdp, [middle], [{ x: middle.x - way.x, y: middle.y - way.y }]);
+            await viewAtRest(page, view, (seen) => Math.hypot(seen.left - now.left, seen.top - now.top) > 10);
         }
-        await moveFingers(cdp, [middle], [{ x: middle.x - way.x, y: middle.y - way.y }]);
-        await viewAtRest(page, view, (seen) => Math.hypot(seen.left - now.left, seen.top - now.top) > 10);
     };
     // Taps still reach the window's controls: the diameter takes the focus (and a phone's
     // keyboard), the connection box opens its list, 显示 looks up.
@@ -536,9 +542,9 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     // close it.
     const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
     const entry = [editLeft, editTop + 3 * 270 + 45, editWidth, editHeight];
-    await bringIntoView(window.at(editLeft, editTop + 2 * 270, editWidth, editHeight));
+    await bringIntoView({ x: window.at(...connectionArrow).x, y: window.at(editLeft, editTop + 2 * 270, editWidth, editHeight).y });
     await tap(connectionArrow, { pan: false });
-    await until(qtWindows(page), (count) => count > 1); // the list, a window of its own
+    assert.ok(await until(qtWindows(page), (count) => count > 1) > 1, 'no list after a tap on the connection box\'s arrow');
     // Tapped once the list and the view stand still (the browser may scroll the box it
     // focused into view, Qt may move the list to fit the screen).
     const listAndView = async () => JSON.stringify([await view(), await page.evaluate(() => [...document

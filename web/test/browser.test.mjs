@@ -5,7 +5,7 @@
 //
 // Environment: VANTREL_WEB_DIST (the folder), VANTREL_ANSWERS (the answers program),
 // VANTREL_CHROMIUM (the browser; default: chromium on PATH).
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -53,6 +53,11 @@ before(async () => {
         args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
+});
+
+// What a test leaves open when it fails (its pages go on running) is closed before the next.
+afterEach(async () => {
+    await Promise.all(browser.contexts().map((context) => context.close().catch(() => {})));
 });
 
 after(async () => {

@@ -37,29 +37,29 @@ void DebianArchiveTest::archiveOfTheSources_data() {
 
     QTest::newRow("one-line format")
         << QStringList{"sources.list", "# the installer's entries\n"
-                                       "deb http://ftp.cn.debian.org/debian/ trixie main contrib\n"}
+                                       "deb http://ftp.example.cn/debian/ trixie main contrib\n"}
         << ""
-        << "http://ftp.cn.debian.org/debian main contrib";
+        << "http://ftp.example.cn/debian main contrib";
     QTest::newRow("deb822 format with comments and two suites")
         << QStringList{"sources.list.d/debian.sources", debianSources} << ""
         << "http://mirrors.example.cn/debian main non-free-firmware";
     QTest::newRow("security and updates before the archive are passed over")
         << QStringList{"sources.list",
-                       "deb http://security.debian.org/debian-security bookworm-security main\n"
-                       "deb http://deb.debian.org/debian bookworm-updates main\n"
-                       "deb-src http://deb.debian.org/debian bookworm main\n"
+                       "deb http://security.example.org/debian-security bookworm-security main\n"
+                       "deb http://mirror.example.org/debian bookworm-updates main\n"
+                       "deb-src http://mirror.example.org/debian bookworm main\n"
                        "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] "
                        "http://apt-cache.office:3142/debian bookworm main\n"}
         << ""
         << "http://apt-cache.office:3142/debian main";
     QTest::newRow("third-party archives named first are passed over")
         << QStringList{"sources.list.d/a-docker.list",
-                       "deb [arch=amd64] https://download.docker.com/linux/debian bookworm "
+                       "deb [arch=amd64] https://download.example.com/linux/debian bookworm "
                        "stable\n",
                        "sources.list.d/b-chrome.list",
-                       "deb [arch=amd64] https://dl.google.com/linux/chrome/deb/ stable main\n",
+                       "deb [arch=amd64] https://dl.example.com/linux/chrome/deb/ stable main\n",
                        "sources.list.d/c-node.sources",
-                       "Types: deb\nURIs: https://deb.nodesource.com/node_20.x\nSuites: nodistro\n"
+                       "Types: deb\nURIs: https://deb.example.com/node_20.x\nSuites: nodistro\n"
                        "Components: main\n",
                        "sources.list.d/debian.sources",
                        debianSources}
@@ -79,8 +79,8 @@ void DebianArchiveTest::archiveOfTheSources_data() {
         << "http://new.mirror/debian main";
     QTest::newRow("only security and third-party entries")
         << QStringList{"sources.list",
-                       "deb http://security.debian.org/debian-security bookworm-security main\n"
-                       "deb https://dl.google.com/linux/chrome/deb/ stable main\n"}
+                       "deb http://security.example.org/debian-security bookworm-security main\n"
+                       "deb https://dl.example.com/linux/chrome/deb/ stable main\n"}
         << ""
         << "";
     QTest::newRow("no sources at all") << QStringList{} << ""

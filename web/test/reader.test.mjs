@@ -230,12 +230,10 @@ before(async () => {
 });
 after(() => server?.stop());
 
-// Checks not passing yet, run and reported as to do, where they fail: the listener does not find
-// the diameter's text and the combo boxes' lists in Firefox's tree; in Chromium the 7 typed after
-// the message closed by Space was once not in the diameter (a busy machine), and has passed too.
+// Checks not passing yet, run and reported as to do, where they fail: in Chromium the 7 typed
+// after the message closed by Space was once not in the diameter (a busy machine), and has passed
+// too.
 const toDo = {
-    'Firefox keys': 'the listener finds no diameter in Firefox\'s tree',
-    'Firefox lists': 'the listener finds no combo box list in Firefox\'s tree',
     'Chromium keys': 'once, on a busy machine, the 7 was not in the diameter',
 };
 

@@ -133,6 +133,12 @@ def walk(accessible, rows, depth=0):
 
 def command(line):
     words = line.split(" ", 1)
+    # The tree as the browser holds it now: libatspi keeps what it read of a browser's tree, and
+    # learns of later changes only from events that a listener asks for, this one only the
+    # focus's; Firefox's page, read as it loaded, was found empty ever after.
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and (browser == -1 or app.get_process_id() == browser):
+            app.clear_cache()
     application = the_application()
     if words[0] == "tree":
         rows = []

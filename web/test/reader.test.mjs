@@ -230,11 +230,13 @@ before(async () => {
 });
 after(() => server?.stop());
 
-// Checks not passing yet, run and reported as to do, where they fail: in Chromium the 7 typed
-// after the message closed by Space was once not in the diameter (a busy machine), and has passed
-// too.
+// Checks not passing yet, run and reported as to do, where they fail: in Chromium on a busy
+// machine (two cores under load) the focus, back on 显示 after Space closed the message, goes to
+// 显示 a second time after the first Tab that follows, unasked (heard: 显示, 退出, 显示, 退出, ...),
+// so that four Tabs end one stop short of the diameter, or the 7 lands on 显示; about one run in
+// three there, none on an idle machine.
 const toDo = {
-    'Chromium keys': 'once, on a busy machine, the 7 was not in the diameter',
+    'Chromium keys': 'on a busy machine the focus goes back to 显示 once more after Space closed the message',
 };
 
 // One browser after the other: both on the one display and bus at once answered each other's

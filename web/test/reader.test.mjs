@@ -234,7 +234,7 @@ after(() => server?.stop());
 // machine (two cores under load) the focus, back on 显示 after Space closed the message, goes to
 // 显示 a second time after the first Tab that follows, unasked (heard: 显示, 退出, 显示, 退出, ...),
 // so that four Tabs end one stop short of the diameter, or the 7 lands on 显示: about one run in
-// four there, not seen on an idle machine.
+// four there, and on a machine shared with other builds.
 const toDo = {
     'Chromium keys': 'on a busy machine the focus goes back to 显示 once more after Space closed the message',
 };

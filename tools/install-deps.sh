@@ -68,9 +68,11 @@ web_packages=(
 )
 # the page in Debian's Chromium through playwright-core and in Debian's Firefox ESR through
 # puppeteer-core, against the desktop lookup's answers; Firefox headless or, where the build's Qt
-# draws only through WebGL, in a window on a virtual X display (software WebGL); and in WebKitGTK
-# (Safari's engine) through its WebDriver, in a window on a virtual X display
-web_test_packages=(g++ chromium firefox-esr xvfb x11-utils webkit2gtk-driver)
+# draws only through WebGL, in a window on a virtual X display (software WebGL); in WebKitGTK
+# (Safari's engine) through its WebDriver, in a window on a virtual X display; and the page as a
+# screen reader meets it: the accessibility bus, a listener on it, and Orca for a run by hand
+web_test_packages=(g++ chromium firefox-esr xvfb x11-utils webkit2gtk-driver dbus-daemon at-spi2-core
+    python3-pyatspi orca)
 # the next release that the update tests serve is laid out with its compressed copies
 web_test_packages+=(zopfli)
 # npm, where the machine's Node came without it (Node from elsewhere brings its own)

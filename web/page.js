@@ -281,7 +281,8 @@
         // keyboard as well).
         const followZoom = function () {
             const zoomedIn = Boolean(view) && view.width < document.documentElement.clientWidth - 1;
-            const text = '.qt-screen, .qt-screen div { touch-action: ' +
+            // The controls' elements for screen readers, over the window, too.
+            const text = '.qt-screen, .qt-screen div, .qt-screen * { touch-action: ' +
                 (zoomedIn ? 'pan-x pan-y pinch-zoom' : 'pinch-zoom') + '; }';
             if (style.textContent !== text) {
                 style.textContent = text;

@@ -9,7 +9,8 @@
 # (Safari's engine: Debian's WebKitGTK through its WebDriver, on a virtual X display of its own)
 # a user's visits, offline and after an update. Private windows (a profile kept in memory) are
 # compared with a profile kept on disk in Chromium: each file downloaded once, updates whole; and
-# an older browser, as Chromium plays one, is told which browsers the page needs.
+# an older browser, as Chromium plays one, is told which browsers the page needs. Then Chromium
+# and Firefox as a screen reader meets the page (web/test-with-reader.sh).
 #
 # Usage: web/test-in-browser.sh DIST      (tools/build-web.sh test runs it)
 set -euo pipefail
@@ -43,3 +44,6 @@ node --test web/test/old-browser.test.mjs
 node --test web/test/firefox.test.mjs
 
 node --test web/test/webkit.test.mjs
+
+# Chromium and Firefox again, as a screen reader meets the page, on an accessibility bus of their own.
+bash web/test-with-reader.sh

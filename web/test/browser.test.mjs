@@ -911,7 +911,10 @@ for (const [identity, settings] of [['a mouse', { viewport: { width: 1000, heigh
 // the keyboard asks (CDP), over the range it names.
 async function phoneTypes(page, cdp, keys) {
     const box = await page.evaluate(() => {
-        const element = document.activeElement;
+        let element = document.activeElement; // the text box's own element, in the window's shadow root
+        while (element?.shadowRoot?.activeElement) {
+            element = element.shadowRoot.activeElement;
+        }
         return { value: element.value, start: element.selectionStart, end: element.selectionEnd };
     });
     let composed = box.start === box.end ? /[0-9.,]*$/.exec(box.value.slice(0, box.start))[0] : '';

@@ -24,9 +24,18 @@ function askRelease() {
 async function describeRegistration() {
     const registration = await navigator.serviceWorker.getRegistration();
     const state = (worker) => worker && `${new URL(worker.scriptURL).pathname} ${worker.state}`;
+    // The waiting worker's own answer, and how long it took: whether it hears the page at all.
+    const answer = (worker) => worker && new Promise((resolve) => {
+        const start = performance.now();
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (event) => resolve(`${event.data} in ${Math.round(performance.now() - start)} ms`);
+        worker.postMessage('release?', [channel.port2]);
+        setTimeout(() => resolve('no answer in 5 s'), 5000);
+    });
     return JSON.stringify({ installing: state(registration?.installing), waiting: state(registration?.waiting),
-        active: state(registration?.active), note: !document.getElementById('update').hidden,
-        page: document.documentElement.dataset.release, caches: await caches.keys() });
+        waitingSays: await answer(registration?.waiting), active: state(registration?.active),
+        note: !document.getElementById('update').hidden, page: document.documentElement.dataset.release,
+        caches: await caches.keys() });
 }
 
 // Waits (a minute at most) until the worker that answers the page keeps `release`.

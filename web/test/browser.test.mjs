@@ -833,6 +833,35 @@ test('after the range message closes by Enter, Esc or Space, the keyboard is bac
         await page.keyboard.press('Enter');
         assert.ok(await messageShown(true), `after ${key} closed the message, Enter on 显示 did nothing`);
     }
+    // A Tab typed at once after the key that closed the message: the browser may hand both to
+    // the window before the program gets to what it put off as the message closed (Chromium
+    // runs keys before timers, more so on a busy machine). Sent here in one go, that way each
+    // time, and what was put off run before the next key (timers set alike run in the order
+    // set): the Tab goes on to 退出 and the focus stays there, the next Tab takes it on to the
+    // drawing.
+    const names = formAccessibleNames();
+    for (const key of ['Enter', 'Escape', 'Space']) {
+        assert.deepEqual(await focused([['button', '确定']]), [['button', '确定']], `the browser's focus on the message, before ${key}`);
+        await page.evaluate((key) => {
+            const root = document.querySelector('#qt-shadow-container').shadowRoot;
+            const send = (type, name, code, keyCode) => root.activeElement.dispatchEvent(new KeyboardEvent(type,
+                { key: name, code, keyCode, bubbles: true, composed: true, cancelable: true }));
+            const keys = { Enter: ['Enter', 'Enter', 13], Escape: ['Escape', 'Escape', 27], Space: [' ', 'Space', 32] };
+            for (const [name, code, keyCode] of [keys[key], ['Tab', 'Tab', 9]]) {
+                send('keydown', name, code, keyCode);
+                send('keyup', name, code, keyCode);
+            }
+            return new Promise((resolve) => setTimeout(resolve, 0));
+        }, key);
+        await page.keyboard.press('Tab');
+        assert.deepEqual(await focused([['image', names.Picture1]]), [['image', names.Picture1]],
+            `the browser's focus after ${key}, Tab at once, and Tab`);
+        await page.keyboard.press('Shift+Tab');
+        await page.keyboard.press('Shift+Tab');
+        assert.deepEqual(await focused([['button', '显示']]), [['button', '显示']], `the browser's focus back on 显示 after ${key}`);
+        await page.keyboard.press('Enter');
+        assert.ok(await messageShown(true), `after ${key}, Enter on 显示 did nothing`);
+    }
     // Tab goes on from 显示 to 退出, as in the window's tab order. A key typed there goes to
     // 退出, where it does nothing: not into a text box hidden from view, nor into the diameter.
     await page.keyboard.press('Enter');

@@ -230,15 +230,9 @@ before(async () => {
 });
 after(() => server?.stop());
 
-// Checks not passing yet, run and reported as to do, where they fail: in Chromium on a busy
-// machine (two cores under load) the focus, back on 显示 after Space closed the message, goes to
-// 显示 a second time, unasked, as the window takes the release of the first Tab that follows
-// (heard: 显示, 退出, 显示, 退出, ...; Qt's own focus, not only the browser's), so that four Tabs
-// end one stop short of the diameter, or the 7 lands on 显示: about one run in four there, and on
-// a machine shared with other builds.
-const toDo = {
-    'Chromium keys': 'on a busy machine the focus goes back to 显示 once more after Space closed the message',
-};
+// Checks not passing yet, run and reported as to do where they fail, by browser and check: none
+// at present.
+const toDo = {};
 
 // One browser after the other: both on the one display and bus at once answered each other's
 // reader slowly enough for a page to time out.

@@ -533,9 +533,13 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
         const now = await view();
         assert.ok(x > now.left && x < now.left + shown[0] && y > now.top && y < now.top + shown[1],
             `${x},${y} is out of the zoomed view (${JSON.stringify(now)}, ${shown})`);
-        // Touches land where the view shows them, in the view's CSS pixels.
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x - now.left, y: y - now.top }] });
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        // Touches land where the view shows them, in the view's CSS pixels. The lift is sent
+        // with the touch, not once the browser has answered for it: on a busy machine that
+        // answer can come later than a long press, which the browser takes for itself.
+        await Promise.all([
+            cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x - now.left, y: y - now.top }] }),
+            cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+        ]);
     };
     await tap(controls.TD);
     assert.deepEqual(await until(() => focusedElement(page), (element) => element.editable),

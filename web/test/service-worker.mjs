@@ -38,12 +38,20 @@ async function describeRegistration() {
         caches: await caches.keys() });
 }
 
-// Waits (a minute at most) until the worker that answers the page keeps `release`.
-// Asked twice a second, not more: a worker handling one message after another is never idle, and
-// Chromium lets the next release's worker take over from it only once it is.
+// Runs in the page: whether a worker is still installing or waiting to take over. Read from the
+// registration, which asks nothing of the workers.
+async function workerPending() {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration?.installing || registration?.waiting);
+}
+
+// Waits (a minute at most) until the worker that answers the page keeps `release`. The active
+// worker is asked only while no other one is installing or waiting: Chromium lets the next
+// release's worker take over only once the active one is idle, and one the test kept asking
+// (twice a second) once stayed busy for the whole minute on a busy machine.
 export async function workerKeeps(inPage, release) {
-    const kept = await until(() => inPage(askRelease), (seen) => seen === release,
-        { bound: 60000, every: 500 });
+    const kept = await until(async () => (await inPage(workerPending) ? '(a worker installing or waiting)'
+        : inPage(askRelease)), (seen) => seen === release, { bound: 60000, every: 500 });
     if (kept !== release) {
         const workers = await inPage(describeRegistration);
         assert.equal(kept, release, `the service worker does not keep ${release}: ${workers}`);

@@ -80,8 +80,7 @@ def main() -> None:
         "Copyright (C) The Qt Company Ltd. and other contributors.\n"
         f"Qt is used under the LGPL-3.0. The exact source of the Qt in this {build.binary} is\n"
         f"Debian's source package {package}, version {package_version}: `apt-get source\n"
-        f"{package}={package_version}` on Debian, or\n"
-        f"https://snapshot.debian.org/package/{package}/{package_version}/ ,\n"
+        f"{package}={package_version}` on Debian,\n"
         + ("with the changes in web/qt-patches/ of the program's source.\n"
            if build.platform == "web" else "")
         + f"The {build.binary} is Vantrel {version}, whose source (MIT) is the project's\n"

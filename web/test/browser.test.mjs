@@ -885,6 +885,60 @@ test('after the range message closes by Enter, Esc or Space, the keyboard is bac
     await context.close();
 });
 
+// The message as a screen reader finds it: the alert dialog and what lies inside it, as
+// [role, name] rows in the page's order.
+async function messageInTree(cdp) {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const alert = nodes.find((node) => !node.ignored && node.role?.value === 'alertdialog');
+    const rows = [];
+    const visit = (node) => {
+        if (!node.ignored && !['InlineTextBox', 'generic', 'none'].includes(node.role?.value)) {
+            rows.push([node.role?.value, node.name?.value ?? '']);
+        }
+        for (const child of node.childIds ?? []) {
+            if (byId.has(child)) {
+                visit(byId.get(child));
+            }
+        }
+    };
+    if (alert) {
+        visit(alert);
+    }
+    return rows;
+}
+
+// Each message is a new one, made as it opens and deleted as it closes, and its controls'
+// elements new too: a later message's button once took the element of a control deleted with
+// an earlier message (the button row's, the message's own or its text's), so that the focus
+// went to a group or a text and 确定 was read as neither. Seen on a busy machine, after some
+// ten messages with lookups, Tabs and list choices between them.
+test('the range message, opened again and again between lookups, is each time an alert with its text and 确定, the focus on 确定', async () => {
+    const { context, page } = await openPage();
+    const cdp = await context.newCDPSession(page);
+    const window = new Window(page, await windowFrame(page, 1));
+    const closedBy = ['Enter', 'Escape', 'Space'];
+    const expected = [['alertdialog', 'Vantrel'], ['StaticText', '数值不在程序范围内。'], ['group', ''],
+        ['button', '确定'], ['StaticText', '确定']];
+    for (let round = 0; round < 30; ++round) {
+        if (round % 5 === 4) {
+            await window.run('50', connections[round % 3]);
+        }
+        await window.enter(['5.5', '600', 'abc'][round % 3], connections[round % 3]);
+        await window.click(...controls.显示);
+        const seen = await until(async () => [await messageInTree(cdp), await focusedInTree(cdp)],
+            ([message, focused]) => JSON.stringify(message) === JSON.stringify(expected) &&
+                JSON.stringify(focused.map(([role, name]) => [role, name])) === JSON.stringify([['button', '确定']]));
+        assert.deepEqual(seen[0], expected, `the message, opened for the ${round + 1}. time`);
+        assert.deepEqual(seen[1].map(([role, name]) => [role, name]), [['button', '确定']],
+            `the browser's focus as the message opened for the ${round + 1}. time`);
+        await page.keyboard.press(closedBy[round % 3]);
+        assert.deepEqual(await until(() => messageInTree(cdp), (message) => message.length === 0), [],
+            `the message stayed after ${closedBy[round % 3]}`);
+    }
+    await context.close();
+});
+
 // Where a press puts the browser's focus, by mouse and by finger: on the element that stands for
 // the button (where a screen reader says the keyboard is), also after the browser's focus went
 // elsewhere on the page while Qt's stayed on the button; on the hidden text box in a text box.

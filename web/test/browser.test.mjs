@@ -522,6 +522,15 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
             await viewAtRest(page, view, (seen) => Math.hypot(seen.left - now.left, seen.top - now.top) > 10);
         }
     };
+    // The view once it has stood still for three readings a frame apart.
+    const viewStill = async () => {
+        const seen = [];
+        return until(async () => {
+            await drawn(page);
+            seen.push(JSON.stringify(await view()));
+            return seen.slice(-3);
+        }, (last) => last.length === 3 && last.every((reading) => reading === last[0])).then((last) => JSON.parse(last.at(-1)));
+    };
     // Taps still reach the window's controls: the diameter takes the focus (and a phone's
     // keyboard), the connection box opens its list, 显示 looks up.
     const window = new Window(page, frame);
@@ -530,7 +539,9 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
         if (pan) {
             await bringIntoView({ x, y });
         }
-        const now = await view();
+        // Once the view stands still: a tap on a page still moving (a drag's fling, the browser
+        // scrolling the box it focused into view) stops it and presses nothing.
+        const now = await viewStill();
         assert.ok(x > now.left && x < now.left + shown[0] && y > now.top && y < now.top + shown[1],
             `${x},${y} is out of the zoomed view (${JSON.stringify(now)}, ${shown})`);
         // Touches land where the view shows them, in the view's CSS pixels. The lift is sent
@@ -552,8 +563,12 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
     const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
     const entry = [editLeft, editTop + 3 * 270 + 45, editWidth, editHeight];
     await bringIntoView({ x: window.at(...connectionArrow).x, y: window.at(editLeft, editTop + 2 * 270, editWidth, editHeight).y });
+    const beforeArrow = await viewStill();
     await tap(connectionArrow, { pan: false });
-    assert.ok(await until(qtWindows(page), (count) => count > 1) > 1, 'no list after a tap on the connection box\'s arrow');
+    assert.ok(await until(qtWindows(page), (count) => count > 1) > 1,
+        `no list after a tap on the connection box's arrow at ${JSON.stringify(window.at(...connectionArrow))}, ` +
+        `the view ${JSON.stringify(beforeArrow)} before and ${JSON.stringify(await view())} after, ` +
+        `the focus on ${JSON.stringify(await focusedElement(page))}`);
     // Tapped once the list and the view stand still (the browser may scroll the box it
     // focused into view, Qt may move the list to fit the screen).
     const listAndView = async () => JSON.stringify([await view(), await page.evaluate(() => [...document

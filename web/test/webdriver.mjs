@@ -110,7 +110,10 @@ export class WebKit {
         const answer = await response.json();
         if (!response.ok) {
             const { error, message } = answer.value ?? {};
-            throw new Error(`WebDriver ${method} ${address}: ${error}: ${message}`);
+            // A session gone means the browser ended: what the driver said of it goes along.
+            const said = error === 'invalid session id' && this.log
+                ? `; the driver's log ends: ${readFileSync(this.log, 'utf8').slice(-3000)}` : '';
+            throw new Error(`WebDriver ${method} ${address}: ${error}: ${message}${said}`);
         }
         return answer.value;
     }

@@ -464,6 +464,37 @@ async function viewAtRest(page, view, moved) {
 // The connection box's arrow, right of its edit part.
 const connectionArrow = [3360 + 1080 + 1335 - 300, 2520 + 240, 300, 300];
 
+// A press on the connection box's arrow opens its list; its release where it was leaves the
+// list open however late it comes. Qt closed the list on a release more than a double-click
+// interval (400 ms) after the list showed, as if it were one outside the list: on a busy
+// machine or a slow phone, the lift of a quick tap is handled that late.
+test('the connection list opened by a press on its arrow stays open once the press is released, however long it was held', async () => {
+    const { context, page } = await openPage();
+    const cdp = await context.newCDPSession(page);
+    const window = new Window(page, await windowFrame(page));
+    const names = formAccessibleNames();
+    const connection = async () => (await accessibilityTree(cdp))
+        .find(([role, name]) => role === 'combobox' && name === names.Clj)?.[2];
+    const before = await connection();
+    const { x, y } = window.at(...connectionArrow);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    assert.ok(await until(qtWindows(page), (count) => count > 1) > 1, 'no list while the arrow is pressed');
+    // The press is held, as input: a second, well beyond the interval.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.mouse.up();
+    // Its third entry, three rows under the box: chosen by a click where the open list shows it.
+    const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
+    await window.click(editLeft, editTop + 3 * 270 + 45, editWidth, editHeight);
+    assert.notEqual(before, '较紧键联接');
+    assert.equal(await until(connection, (value) => value === '较紧键联接'), '较紧键联接',
+        'the connection after a held press on the arrow, its release and a click on 较紧键联接');
+    const shownWindows = () => page.evaluate(() => [...document.querySelector('#qt-shadow-container')
+        .shadowRoot.querySelectorAll('.qt-window')].filter((element) => element.checkVisibility()).length);
+    assert.equal(await until(shownWindows, (count) => count === 1), 1, 'the list stayed open after the choice');
+    await context.close();
+});
+
 test('on a phone, two fingers pinched over the window zoom the page; zoomed in, one finger pans it, and taps still reach the controls', async () => {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
         isMobile: true, hasTouch: true });

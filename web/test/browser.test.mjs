@@ -447,17 +447,17 @@ async function moveFingers(cdp, from, to) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// The page's view once `moved` holds of it and it has come to rest: the same in two readings a
-// frame apart.
-async function viewAtRest(page, view, moved) {
-    let last;
+// The page's view once `moved` holds of it and it has come to rest: the same in `readings`
+// readings a frame apart.
+async function viewAtRest(page, view, moved, readings = 2) {
+    const seen = [];
     return until(async () => {
         await drawn(page);
         return view();
     }, (now) => {
-        const still = last && JSON.stringify(now) === JSON.stringify(last) && moved(now);
-        last = now;
-        return still;
+        seen.push(JSON.stringify(now));
+        const last = seen.slice(-readings);
+        return last.length === readings && last.every((reading) => reading === last[0]) && moved(now);
     });
 }
 
@@ -476,6 +476,7 @@ test('the connection list opened by a press on its arrow stays open once the pre
     const connection = async () => (await accessibilityTree(cdp))
         .find(([role, name]) => role === 'combobox' && name === names.Clj)?.[2];
     const before = await connection();
+    assert.notEqual(before, '较紧键联接');
     const { x, y } = window.at(...connectionArrow);
     await page.mouse.move(x, y);
     await page.mouse.down();
@@ -486,7 +487,6 @@ test('the connection list opened by a press on its arrow stays open once the pre
     // Its third entry, three rows under the box: chosen by a click where the open list shows it.
     const [editLeft, editTop, editWidth, editHeight] = controls.Clj;
     await window.click(editLeft, editTop + 3 * 270 + 45, editWidth, editHeight);
-    assert.notEqual(before, '较紧键联接');
     assert.equal(await until(connection, (value) => value === '较紧键联接'), '较紧键联接',
         'the connection after a held press on the arrow, its release and a click on 较紧键联接');
     const shownWindows = () => page.evaluate(() => [...document.querySelector('#qt-shadow-container')
@@ -554,14 +554,7 @@ test('on a phone, two fingers pinched over the window zoom the page; zoomed in, 
         }
     };
     // The view once it has stood still for three readings a frame apart.
-    const viewStill = async () => {
-        const seen = [];
-        return until(async () => {
-            await drawn(page);
-            seen.push(JSON.stringify(await view()));
-            return seen.slice(-3);
-        }, (last) => last.length === 3 && last.every((reading) => reading === last[0])).then((last) => JSON.parse(last.at(-1)));
-    };
+    const viewStill = () => viewAtRest(page, view, () => true, 3);
     // Taps still reach the window's controls: the diameter takes the focus (and a phone's
     // keyboard), the connection box opens its list, 显示 looks up.
     const window = new Window(page, frame);

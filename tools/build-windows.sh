@@ -6,25 +6,27 @@
 #   vantrel-VERSION-windows-x64.zip        the portable program, with its licences and read-me
 #   vantrel-VERSION-windows-x64-setup.exe  the installer (per user, no administrator rights)
 #
-# Usage: tools/build-windows.sh [test]
+# Usage: tools/build-windows.sh [test|qt]
 #   test  also runs the test suites under Wine (CTest, on a virtual X screen), then checks the
 #         installer and the portable zip end to end in a fresh Wine prefix
 #         (windows/test-under-wine.sh), and the window as a screen reader meets it, through UI
 #         Automation under Debian 13's Wine (windows/test-uia-under-wine.sh)
+#   qt    only builds the static Qt (or finds it cached), and stops: CI starts that early
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
 
 case "${1:-}" in
-"" | test) ;;
+"" | test | qt) ;;
 *)
-    echo "usage: $0 [test]" >&2
+    echo "usage: $0 [test|qt]" >&2
     exit 2
     ;;
 esac
 
 bash tools/install-deps.sh windows
 qt=$(bash windows/build-qt.sh | tail -n 1)
+[ "${1:-}" != qt ] || exit 0
 
 bash tools/stage-fast-float.sh "$qt"
 

@@ -7,16 +7,17 @@
 # loader, the icons, the web app manifest, the service worker that keeps the page working
 # offline, the licences (web/lay-out.sh), and a .br and a .gz beside each large file.
 #
-# Usage: web/build-dist.sh [test]
+# Usage: web/build-dist.sh [test|qt]
 #   test  also runs the lookup's tests built for WebAssembly, under Node
+#   qt    only builds Qt for WebAssembly (or finds it cached), and stops
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
 
 case "${1:-}" in
-"" | test) ;;
+"" | test | qt) ;;
 *)
-    echo "usage: $0 [test]" >&2
+    echo "usage: $0 [test|qt]" >&2
     exit 2
     ;;
 esac
@@ -25,6 +26,7 @@ bash tools/install-deps.sh web
 # shellcheck source=web/emsdk-env.sh
 source web/emsdk-env.sh
 qt=$(bash web/build-qt.sh | tail -n 1)
+[ "${1:-}" != qt ] || exit 0
 
 bash tools/stage-fast-float.sh "$qt"
 

@@ -49,6 +49,9 @@ http_proxy=${proxy:-${http_proxy:-}} debootstrap --variant=minbase \
     exit 1
 }
 rm -f "$root.debootstrap.log"
+# The chroot is thrown away after the run: dpkg need not wait for the disk after each file it
+# unpacks, which on a busy machine made the package installs take minutes.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 echo "deb $archive $release $components" >"$root/etc/apt/sources.list"
 if [ -n "$proxy" ]; then
     echo "Acquire::http::Proxy \"$proxy\";" >"$root/etc/apt/apt.conf.d/01proxy"

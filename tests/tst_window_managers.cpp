@@ -731,6 +731,8 @@ private:
         // that servers given no number take (-displayfd alone counts from 0 up, and servers
         // starting at once there race each other for the same number, one losing its socket);
         // Xvfb says it (-displayfd) once it takes connections, and ends if the number is held.
+        // -noreset: a server resets whenever its last client leaves, and a client connecting
+        // during the reset fails.
         Child xvfb;
         QString display;
         for (int attempt = 0; attempt < 5 && display.isEmpty() && !xwayland; ++attempt) {
@@ -739,7 +741,8 @@ private:
                                {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
                                 QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                                 QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
-                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                QStringLiteral("-noreset")});
             if (QTest::qWaitFor(
                     [&] {
                         return xvfb.process.canReadLine() ||

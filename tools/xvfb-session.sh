@@ -5,13 +5,16 @@
 # random far above the few that servers given no number take (-displayfd alone counts from 0 up,
 # and servers starting at once there race each other for the same number, a test's losing its
 # socket): one held already makes the server end, and another is drawn. Xvfb says the number
-# through -displayfd once it takes connections.
+# through -displayfd once it takes connections. -noreset: an X server resets itself whenever its
+# last client leaves, and a client that connects during the reset fails ("Failed to open the
+# display"); on a busy machine that happened to a window manager started just after the check
+# that the screen answers.
 start_display() {
     local number_file number
     number_file=$(mktemp)
     for _ in 1 2 3 4 5; do
         number=$((1000 + RANDOM % 30000))
-        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" \
+        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" \
             >/dev/null 2>&1 &
         xvfb_pid=$!
         trap 'kill ${program_pid:-} "$xvfb_pid" 2>/dev/null || true' EXIT

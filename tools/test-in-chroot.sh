@@ -50,7 +50,7 @@ http_proxy=${proxy:-${http_proxy:-}} debootstrap --variant=minbase \
 }
 rm -f "$root.debootstrap.log"
 # The chroot is thrown away after the run: dpkg need not wait for the disk after each file it
-# unpacks, which on a busy machine made the package installs take minutes.
+# unpacks.
 echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 echo "deb $archive $release $components" >"$root/etc/apt/sources.list"
 if [ -n "$proxy" ]; then

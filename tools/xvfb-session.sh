@@ -14,8 +14,8 @@ start_display() {
     number_file=$(mktemp)
     for _ in 1 2 3 4 5; do
         number=$((1000 + RANDOM % 30000))
-        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" \
-            >/dev/null 2>&1 &
+        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+            3>"$number_file" >/dev/null 2>&1 &
         xvfb_pid=$!
         trap 'kill ${program_pid:-} "$xvfb_pid" 2>/dev/null || true' EXIT
         for _ in $(seq 100); do

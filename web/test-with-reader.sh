@@ -32,7 +32,8 @@ chmod 700 "$runtime"
 
 # The display: the first free number from 90 up, as Xvfb itself says; not reset when its last
 # client leaves (tools/xvfb-session.sh says why).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime/display" \
+    >/dev/null 2>&1 &
 pids+=($!)
 for ((tries = 0; tries < 100; tries++)); do
     [ -s "$runtime/display" ] && break

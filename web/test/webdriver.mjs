@@ -31,7 +31,8 @@ async function until(what, check, limit = patience) {
 // An X display that no other server holds: Xvfb picks the number and says it (-displayfd). Not
 // reset when its last client leaves: a client connecting during a reset fails.
 async function startDisplay(folder) {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
+    const xvfb = spawn('Xvfb',
+        ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
         { stdio: ['ignore', 'ignore', 'ignore', 'pipe'], env: { ...process.env, HOME: folder } });
     let said = '';
     xvfb.stdio[3].on('data', (data) => {
